@@ -1,0 +1,216 @@
+#include "frame/archive.hpp"
+
+#include <bit>
+#include <cstring>
+#include <system_error>
+
+#include "frame/datadir.hpp"
+#include "frame/text.hpp"
+
+namespace fs = std::filesystem;
+
+static_assert(std::endian::native == std::endian::little, "record files are little-endian");
+
+namespace talvero {
+
+std::optional<RecordFile> RecordFile::open(const fs::path& path, std::size_t record_length)
+{
+    std::error_code ec;
+    if (record_length == 0 || !fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return RecordFile(std::move(in), record_length, static_cast<std::size_t>(size / record_length));
+}
+
+bool RecordFile::read(std::size_t number, std::span<char> out)
+{
+    if (number < 1 || number > count_ || out.size() < length_) return false;
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>((number - 1) * length_));
+    in_.read(out.data(), static_cast<std::streamsize>(length_));
+    return static_cast<std::size_t>(in_.gcount()) == length_;
+}
+
+std::optional<std::vector<char>> RecordFile::read(std::size_t number)
+{
+    std::vector<char> buffer(length_);
+    if (!read(number, buffer)) return std::nullopt;
+    return buffer;
+}
+
+namespace {
+
+// Little-endian field access by byte offset.
+template <class T>
+T get(const char* base, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, base + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void put(char* base, std::size_t offset, T value)
+{
+    std::memcpy(base + offset, &value, sizeof value);
+}
+
+template <class T, std::size_t N>
+void get_array(const char* base, std::size_t offset, std::array<T, N>& out)
+{
+    std::memcpy(out.data(), base + offset, sizeof(T) * N);
+}
+
+template <class T, std::size_t N>
+void put_array(char* base, std::size_t offset, const std::array<T, N>& in)
+{
+    std::memcpy(base + offset, in.data(), sizeof(T) * N);
+}
+
+constexpr std::size_t kCurveOffsets[4] = {622, 1702, 2782, 3862};
+
+}  // namespace
+
+FanRecord decode_fan_record(std::span<const char, kFanRecordLength> bytes)
+{
+    const char* b = bytes.data();
+    FanRecord fan;
+    fan.designation = std::string(trim_right(std::string_view(b, 18)));
+    get_array(b, 18, fan.pressure);
+    get_array(b, 74, fan.power);
+    get_array(b, 114, fan.sound);
+    fan.qmin = get<double>(b, 138);
+    fan.qmax = get<double>(b, 146);
+    fan.n_ref = get<double>(b, 154);
+    fan.n_min = get<double>(b, 162);
+    fan.n_max = get<double>(b, 170);
+    fan.auxiliary = get<double>(b, 178);
+    fan.outlet_area = get<double>(b, 186);
+    get_array(b, 194, fan.param);
+    get_array(b, 558, fan.standard);
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t g = 0; g < 15; ++g) get_array(b, kCurveOffsets[t] + g * 72, fan.curves[t].groups[g]);
+    return fan;
+}
+
+std::array<char, kFanRecordLength> encode_fan_record(const FanRecord& fan)
+{
+    std::array<char, kFanRecordLength> bytes{};
+    char* b = bytes.data();
+    write_field(b, 18, fan.designation);
+    put_array(b, 18, fan.pressure);
+    put_array(b, 74, fan.power);
+    put_array(b, 114, fan.sound);
+    put(b, 138, fan.qmin);
+    put(b, 146, fan.qmax);
+    put(b, 154, fan.n_ref);
+    put(b, 162, fan.n_min);
+    put(b, 170, fan.n_max);
+    put(b, 178, fan.auxiliary);
+    put(b, 186, fan.outlet_area);
+    put_array(b, 194, fan.param);
+    put_array(b, 558, fan.standard);
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t g = 0; g < 15; ++g) put_array(b, kCurveOffsets[t] + g * 72, fan.curves[t].groups[g]);
+    return bytes;
+}
+
+std::optional<FanArchive> FanArchive::open(const fs::path& path)
+{
+    auto file = RecordFile::open(path, kFanRecordLength);
+    if (!file) return std::nullopt;
+    return FanArchive(std::move(*file));
+}
+
+std::optional<FanRecord> FanArchive::read(std::size_t number)
+{
+    std::array<char, kFanRecordLength> buffer;
+    if (!file_.read(number, buffer)) return std::nullopt;
+    return decode_fan_record(buffer);
+}
+
+std::optional<std::string> FanArchive::designation(std::size_t number)
+{
+    std::array<char, kFanRecordLength> buffer;
+    if (!file_.read(number, buffer)) return std::nullopt;
+    return std::string(trim_right(std::string_view(buffer.data(), 18)));
+}
+
+std::optional<std::size_t> FanArchive::find(std::string_view name, std::size_t first)
+{
+    for (std::size_t n = first; n <= count(); ++n) {
+        auto d = designation(n);
+        if (!d) return std::nullopt;
+        if (equal_padded(*d, name)) return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> find_archive(std::string_view name_or_code)
+{
+    const std::string_view name = trim(name_or_code);
+    const bool is_code = name.find(' ') == std::string_view::npos;
+    const std::string file = is_code ? data_file_name_of({}, "DAT", name) : data_file_name_of(name, "DAT");
+    if (file.empty()) return std::nullopt;
+    return find_data_file(file);
+}
+
+NoiseRecord decode_noise_record(std::span<const char, kNoiseRecordLength> bytes)
+{
+    const char* b = bytes.data();
+    NoiseRecord record;
+    record.designation.assign(b, 25);
+    for (std::size_t t = 0; t < 4; ++t) {
+        const std::size_t offset = 25 + t * 3004;
+        record.tables[t].columns = get<std::int16_t>(b, offset);
+        record.tables[t].rows = get<std::int16_t>(b, offset + 2);
+        get_array(b, offset + 4, record.tables[t].values);
+    }
+    return record;
+}
+
+std::array<char, kNoiseRecordLength> encode_noise_record(const NoiseRecord& record)
+{
+    std::array<char, kNoiseRecordLength> bytes{};
+    char* b = bytes.data();
+    write_field(b, 25, record.designation);
+    for (std::size_t t = 0; t < 4; ++t) {
+        const std::size_t offset = 25 + t * 3004;
+        put(b, offset, record.tables[t].columns);
+        put(b, offset + 2, record.tables[t].rows);
+        put_array(b, offset + 4, record.tables[t].values);
+    }
+    return bytes;
+}
+
+NoiseRead read_noise_record(const fs::path& path, std::size_t number, std::string_view fan_designation)
+{
+    NoiseRead result;
+    auto file = RecordFile::open(path, kNoiseRecordLength);
+    std::array<char, kNoiseRecordLength> buffer;
+    if (!file || !file->read(number, buffer)) {
+        result.error = 111;
+        return result;
+    }
+    result.record = decode_noise_record(buffer);
+    const std::string own = ucase(trim(result.record.designation));
+    if (own != trim(fan_designation)) result.error = 111;
+    return result;
+}
+
+std::string archive_version(std::string_view code)
+{
+    const std::string name = ucase(trim_left(code));
+    const std::string file = data_file_name_of({}, "DAT", name);
+    const auto path = file.empty() ? std::nullopt : find_data_file(file);
+    if (!path) return padded("unknown", 16);
+    auto archive = RecordFile::open(*path, kFanRecordLength);
+    if (!archive) return padded("unknown", 16);
+    std::array<char, kFanRecordLength> header;
+    if (archive->count() == 0 || !archive->read(1, header)) return padded(" empty", 16);
+    return padded(trim_left(std::string_view(header.data(), 18)), 16);
+}
+
+}  // namespace talvero

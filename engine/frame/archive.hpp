@@ -1,0 +1,136 @@
+// Fixed-length record files of the data directory: fan archives (.DAT) and
+// noise data files (.nse), plus the plain record reader they share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace talvero {
+
+inline constexpr std::size_t kFanRecordLength = 4942;
+inline constexpr std::size_t kNoiseRecordLength = 12041;
+inline constexpr std::size_t kProductRecordLength = 30;
+inline constexpr std::size_t kAccessoryRecordLength = 1067;
+
+// Standard density of the archive curves, kg/m3.
+inline constexpr double kStandardDensity = 1.22309485549;
+
+// A direct-access file of fixed-length records numbered from 1. A trailing
+// partial record is not a record.
+class RecordFile {
+public:
+    static std::optional<RecordFile> open(const std::filesystem::path& path, std::size_t record_length);
+
+    std::size_t count() const { return count_; }
+    std::size_t record_length() const { return length_; }
+
+    // Reads record `number` (1-based) into `out` (record_length bytes).
+    // False beyond the last record or on a read error.
+    bool read(std::size_t number, std::span<char> out);
+    std::optional<std::vector<char>> read(std::size_t number);
+
+private:
+    RecordFile(std::ifstream in, std::size_t length, std::size_t count)
+        : in_(std::move(in)), length_(length), count_(count) {}
+    std::ifstream in_;
+    std::size_t length_;
+    std::size_t count_;
+};
+
+// One curve table of a fan record: 15 groups (curves) of 9 values each.
+// groups[g][k] is value k of group g: the record stores the groups one after
+// the other, so this is the transposed view of the stored 9 x 15 array.
+struct CurveTable {
+    std::array<std::array<double, 9>, 15> groups{};
+};
+
+struct FanRecord {
+    std::string designation;              // 18 characters, trailing blanks removed
+    std::array<double, 7> pressure{};     // hPa polynomial in x = Q/1000
+    std::array<double, 5> power{};        // kW polynomial (p4 stored, not used)
+    std::array<double, 3> sound{};        // dB polynomial
+    double qmin = 0, qmax = 0;            // m3/h at the reference speed
+    double n_ref = 0, n_min = 0, n_max = 0;
+    double auxiliary = 0;
+    double outlet_area = 0;               // m2
+    std::array<float, 91> param{};        // fan parameters 0..90
+    std::array<float, 16> standard{};     // standard-data block
+    std::array<CurveTable, 4> curves{};   // curve tables 1..4 at index 0..3
+};
+
+// Record bytes <-> FanRecord. Decoding never fails: any bytes make a record.
+FanRecord decode_fan_record(std::span<const char, kFanRecordLength> bytes);
+std::array<char, kFanRecordLength> encode_fan_record(const FanRecord& fan);
+
+// A fan archive: record 1 is the header holding the version text, records 2
+// onward are fans.
+class FanArchive {
+public:
+    static std::optional<FanArchive> open(const std::filesystem::path& path);
+
+    // Number of whole records, header record included.
+    std::size_t count() const { return file_.count(); }
+
+    // LEGGI_ARCHIVIO: record `number` (1-based) as a fan record; empty past
+    // the end (the end flag) or on a read error.
+    std::optional<FanRecord> read(std::size_t number);
+
+    // Only the designation of record `number`, trailing blanks removed.
+    std::optional<std::string> designation(std::size_t number);
+
+    // Finds the first record, from `first` on, whose designation equals `name`
+    // (blank padding ignored). Returns its number.
+    std::optional<std::size_t> find(std::string_view name, std::size_t first = 1);
+
+private:
+    explicit FanArchive(RecordFile file) : file_(std::move(file)) {}
+    RecordFile file_;
+};
+
+// The archive of a series or a fan: the data file named by the product code
+// (series, `code` without blanks) or by a designation's words.
+std::optional<std::filesystem::path> find_archive(std::string_view name_or_code);
+
+// One table of a noise record: used column and row counts (header column and
+// row included) and 30 rows x 25 columns of values, row after row.
+struct SpectrumTable {
+    std::int16_t columns = 0;
+    std::int16_t rows = 0;
+    std::array<float, 750> values{};
+    // 1-based row and column as the tables are described.
+    float at(int row, int column) const { return values[static_cast<std::size_t>((row - 1) * 25 + (column - 1))]; }
+};
+
+struct NoiseRecord {
+    std::string designation;             // 25 characters as stored
+    std::array<SpectrumTable, 4> tables{};
+};
+
+NoiseRecord decode_noise_record(std::span<const char, kNoiseRecordLength> bytes);
+std::array<char, kNoiseRecordLength> encode_noise_record(const NoiseRecord& record);
+
+// APRI_NSE: reads record `number` of the noise data file at `path`.
+// error = 111 when the record's designation (left-justified, upper-cased,
+// blank padding ignored) differs from the fan's. A record beyond the end of
+// the file, or a file that cannot be read, also gives 111: the noise data is
+// out of step with the archive either way.
+struct NoiseRead {
+    NoiseRecord record;
+    int error = 0;
+};
+NoiseRead read_noise_record(const std::filesystem::path& path, std::size_t number,
+                            std::string_view fan_designation);
+
+// GET_DAT_VERSION: "unknown" when the archive is missing, " empty" when it
+// holds no record, else the left-justified header text cut to 16 characters.
+// Always 16 characters, blank-padded.
+std::string archive_version(std::string_view code);
+
+}  // namespace talvero

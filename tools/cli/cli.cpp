@@ -1,0 +1,310 @@
+#include "cli.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <unistd.h>
+
+namespace talvero::cli {
+
+Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& flags)
+{
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
+            std::string name = w.substr(2);
+            std::string value;
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            } else if (std::find(flags.begin(), flags.end(), name) == flags.end()) {
+                if (i + 1 >= words.size()) throw UsageError("option --" + name + " needs a value");
+                value = words[++i];
+            }
+            options_[name] = value;
+        } else {
+            positional_.push_back(w);
+        }
+    }
+}
+
+std::optional<std::string> Args::get(const std::string& name) const
+{
+    auto it = options_.find(name);
+    if (it == options_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Args::get_or(const std::string& name, const std::string& fallback) const
+{
+    return get(name).value_or(fallback);
+}
+
+std::optional<double> Args::number(const std::string& name) const
+{
+    auto text = get(name);
+    if (!text) return std::nullopt;
+    return parse_number(*text, "--" + name);
+}
+
+void Args::reject_unknown(const std::vector<std::string>& known) const
+{
+    for (const auto& [name, value] : options_)
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            throw UsageError("unknown option --" + name);
+}
+
+double parse_number(const std::string& text, const std::string& what)
+{
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !std::isfinite(value))
+        throw UsageError(what + ": \"" + text + "\" is not a number");
+    return value;
+}
+
+Format parse_format(const std::string& text)
+{
+    if (text == "table") return Format::Table;
+    if (text == "csv") return Format::Csv;
+    if (text == "json") return Format::Json;
+    throw UsageError("--format must be table, csv or json");
+}
+
+std::string json_escape(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else if (c >= 0x80) {
+                // Windows-1252 text from the data files: pass Latin-1 range as UTF-8.
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string csv_cell(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+void Table::print(std::ostream& out, Format format) const
+{
+    switch (format) {
+    case Format::Csv:
+        for (std::size_t c = 0; c < columns.size(); ++c) out << (c ? "," : "") << csv_cell(columns[c]);
+        out << "\n";
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "," : "") << csv_cell(row[c]);
+            out << "\n";
+        }
+        break;
+    case Format::Json:
+        out << "[";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            out << (r ? ",\n " : "\n ") << "{";
+            for (std::size_t c = 0; c < columns.size() && c < rows[r].size(); ++c) {
+                const bool number = c < numeric.size() && numeric[c] && !rows[r][c].empty();
+                out << (c ? ", " : "") << "\"" << json_escape(columns[c]) << "\": ";
+                if (number)
+                    out << rows[r][c];
+                else
+                    out << "\"" << json_escape(rows[r][c]) << "\"";
+            }
+            out << "}";
+        }
+        out << (rows.empty() ? "]\n" : "\n]\n");
+        break;
+    case Format::Table: {
+        std::vector<std::size_t> width(columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c) width[c] = columns[c].size();
+        for (const auto& row : rows)
+            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c) width[c] = std::max(width[c], row[c].size());
+        auto line = [&](const std::vector<std::string>& cells) {
+            std::string text;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string cell = c < cells.size() ? cells[c] : "";
+                const bool right = c < numeric.size() && numeric[c];
+                const std::string pad(width[c] - std::min(width[c], cell.size()), ' ');
+                if (c) text += "  ";
+                text += right ? pad + cell : cell + pad;
+            }
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            out << text << "\n";
+        };
+        line(columns);
+        for (const auto& row : rows) line(row);
+        break;
+    }
+    }
+}
+
+std::string format_number(double value)
+{
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::ostringstream s;
+        s << std::setprecision(precision) << value;
+        if (std::stod(s.str()) == value) return s.str();
+    }
+    std::ostringstream s;
+    s << std::setprecision(17) << value;
+    return s.str();
+}
+
+std::string format_fixed(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0) rounded = 0;  // no "-0.0"
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(decimals) << rounded;
+    return s.str();
+}
+
+namespace {
+
+std::map<std::string, Command>& registry()
+{
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+// The library reads "<current directory>/TALVERO_IT". To point it at any
+// folder, work from a private directory whose TALVERO_IT links there.
+void use_data_dir(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::absolute(dir, ec);
+    if (ec || !fs::is_directory(target)) throw UsageError("--data-dir: \"" + dir + "\" is not a folder");
+    char pattern[] = "/tmp/talvero-cli-XXXXXX";
+    if (!::mkdtemp(pattern)) throw Failure("cannot create a working folder in /tmp");
+    const fs::path work = pattern;
+    fs::create_directory_symlink(target, work / "TALVERO_IT", ec);
+    if (ec) throw Failure("cannot link the data folder: " + ec.message());
+    fs::current_path(work);
+    // The link and its folder go when the process ends.
+    static struct Cleanup {
+        fs::path path;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            if (!path.empty()) {
+                fs::remove(path / "TALVERO_IT", ignored);
+                fs::remove(path, ignored);
+            }
+        }
+    } cleanup;
+    cleanup.path = work;
+}
+
+void print_overview(std::ostream& out)
+{
+    out << "talvero - fan selection, sound, curves and belt drives from the command line\n\n"
+           "usage: talvero [--data-dir DIR] COMMAND [options]\n\n"
+           "The data folder is ./TALVERO_IT unless --data-dir names another.\n\ncommands:\n";
+    for (const auto& [name, command] : registry()) out << "  " << std::left << std::setw(12) << name << command.summary << "\n";
+    out << "\n'talvero COMMAND --help' describes one command.\n";
+}
+
+}  // namespace
+
+Register::Register(Command command) { registry()[command.name] = std::move(command); }
+
+const std::map<std::string, Command>& commands() { return registry(); }
+
+int run(const std::vector<std::string>& words_in, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> words = words_in;
+    const Command* command = nullptr;
+    try {
+        // Global options come before the command.
+        while (!words.empty() && words.front().rfind("--", 0) == 0) {
+            const std::string option = words.front();
+            if (option == "--help" || option == "-h") {
+                print_overview(out);
+                return 0;
+            }
+            if (option == "--data-dir" && words.size() >= 2) {
+                use_data_dir(words[1]);
+                words.erase(words.begin(), words.begin() + 2);
+            } else if (option.rfind("--data-dir=", 0) == 0) {
+                use_data_dir(option.substr(11));
+                words.erase(words.begin());
+            } else {
+                break;
+            }
+        }
+        if (words.empty()) {
+            print_overview(err);
+            return 2;
+        }
+        auto it = registry().find(words.front());
+        if (it == registry().end()) throw UsageError("unknown command \"" + words.front() + "\"");
+        command = &it->second;
+        words.erase(words.begin());
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i] == "--help" || words[i] == "-h") {
+                out << command->usage;
+                return 0;
+            }
+            // --data-dir is accepted after the command as well.
+            if (words[i] == "--data-dir" && i + 1 < words.size()) {
+                use_data_dir(words[i + 1]);
+                words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+                --i;
+            }
+        }
+        Context context{out, err};
+        return command->run(words, context);
+    } catch (const UsageError& e) {
+        err << "talvero: " << e.what() << "\n";
+        if (command)
+            err << "\n" << command->usage;
+        else
+            err << "'talvero --help' lists the commands.\n";
+        return 2;
+    } catch (const Failure& e) {
+        err << "talvero: " << e.what() << "\n";
+        return 3;
+    } catch (const std::exception& e) {
+        err << "talvero: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace talvero::cli

@@ -1,0 +1,88 @@
+// The command-line tool's frame: argument parsing, the command registry and
+// output in table, CSV or JSON form.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace talvero::cli {
+
+// A usage error: printed with the command's usage, exit code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A failure the library reported: printed as is, exit code 3.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// "--name value" options, "--flag" switches and positional words.
+class Args {
+public:
+    // `flags` are the option names that take no value.
+    Args(const std::vector<std::string>& words, const std::vector<std::string>& flags);
+
+    const std::vector<std::string>& positional() const { return positional_; }
+    bool has(const std::string& name) const { return options_.count(name) > 0; }
+    std::optional<std::string> get(const std::string& name) const;
+    std::string get_or(const std::string& name, const std::string& fallback) const;
+    // A number option; throws UsageError when it is not a finite number.
+    std::optional<double> number(const std::string& name) const;
+    // Every option the command did not ask about is an error.
+    void reject_unknown(const std::vector<std::string>& known) const;
+
+private:
+    std::vector<std::string> positional_;
+    std::map<std::string, std::string> options_;
+};
+
+double parse_number(const std::string& text, const std::string& what);
+
+enum class Format { Table, Csv, Json };
+Format parse_format(const std::string& text);
+
+// Rows of cells under named columns. Numbers are kept as text already
+// formatted; `numeric` marks the columns that JSON writes as numbers.
+struct Table {
+    std::vector<std::string> columns;
+    std::vector<bool> numeric;
+    std::vector<std::vector<std::string>> rows;
+    void print(std::ostream& out, Format format) const;
+};
+
+std::string json_escape(const std::string& text);
+// Shortest text that reads back as the same double.
+std::string format_number(double value);
+// Fixed number of decimals, rounded half away from zero.
+std::string format_fixed(double value, int decimals);
+
+struct Context {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    std::string name;
+    std::string summary;
+    std::string usage;  // full help text
+    std::function<int(const std::vector<std::string>& words, Context& context)> run;
+};
+
+// Registers a command at start-up: `static talvero::cli::Register r{{...}};`
+struct Register {
+    explicit Register(Command command);
+};
+
+const std::map<std::string, Command>& commands();
+
+// Runs `talvero` with its arguments (without the program name). Returns the
+// exit code: 0 success, 2 usage error, 3 library failure, 1 anything else.
+int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
+}  // namespace talvero::cli
