@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "shell/units_ui.hpp"
 #include "units/units.hpp"
 
 namespace soral::selection {
@@ -13,12 +14,6 @@ namespace {
 constexpr double kFahrenheitToCelsius = 0.5555555555555556;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-double rounded(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::floor(value * scale + 0.5) / scale;
-}
 
 // A cell number, or an empty cell for a value that cannot be shown.
 QString cell_number(double value, QChar decimal)
@@ -129,25 +124,13 @@ ReadField read_field(const QString& text, QChar decimal)
     return r;
 }
 
-QString number_text(double value, QChar decimal)
-{
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    if (value == 0) value = 0;  // no "-0"
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e'))) text = QString::number(value, 'f', 15);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    }
-    text.replace(QLatin1Char('.'), decimal);
-    return text;
-}
+QString number_text(double value, QChar decimal) { return shortest_text(value, decimal); }
 
 QString entry_text(double value, QChar decimal) { return number_text(value, decimal).left(9); }
 
 QString field_text(int field, double value, QChar decimal)
 {
-    return number_text(rounded(value, field_decimals(field)), decimal);
+    return number_text(round_half_up(value, field_decimals(field)), decimal);
 }
 
 QString cell_text(const FanValues& fan, int column, bool imperial, double motor_efficiency, QChar decimal)
@@ -155,7 +138,13 @@ QString cell_text(const FanValues& fan, int column, bool imperial, double motor_
     const auto& v = fan.v;
     const double efficiency = v[1];
     switch (column) {
-    case 0: return fan.name.trimmed();
+    case 0: {
+        // The library's name field may end in NUL bytes rather than blanks.
+        QString name = fan.name;
+        const qsizetype end = name.indexOf(QChar(0));
+        if (end >= 0) name.truncate(end);
+        return name.trimmed();
+    }
     case 1: return cell_number(std::floor(efficiency * 1000 + 0.5) / 10, decimal);
     case 2: {
         if (v[3] == 0) return {};

@@ -8,13 +8,13 @@
 #include <array>
 #include <vector>
 
+#include "shell/global.hpp"
 #include "talvero/talvero.h"
 
 namespace soral::selection {
 
-// Indices of the eight inputs.
-enum Field { kFlow = 0, kPressure, kTemperature, kAltitude, kDensity, kFlowReduction, kMotorEfficiency,
-             kPowerCorrection };
+// The eight inputs are indexed as the shell's `duty_defaults` (kFlow ..
+// kPowerCorrection).
 inline constexpr int kFieldCount = 8;
 
 // The inputs as typed: value[i] in the unit shown, unit[i] the index of that
@@ -79,7 +79,8 @@ QString entry_text(double value, QChar decimal);
 // A value written with the field's pattern.
 QString field_text(int field, double value, QChar decimal);
 
-// The shortest decimal text of a value, with the given separator.
+// The shortest decimal text of a value, with the given separator (the
+// program's one rule for numbers shown).
 QString number_text(double value, QChar decimal);
 
 // ---- result grid ----------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "selection/selection_logic.hpp"
 
+using namespace soral;
 using namespace soral::selection;
 
 Q_DECLARE_METATYPE(DutyInput)
