@@ -208,6 +208,7 @@ void frmSelezione::build()
     series_ = new SeriesList(this);
     series_->setObjectName(QStringLiteral("series"));
     series_->setSelectionMode(QAbstractItemView::SingleSelection);
+    series_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWW-WWWWW")) + 40);
     series_->toggled = [this](QListWidgetItem* item) { toggle_series(item); };
     connect(series_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle_series(item); });
     series_box->addWidget(series_heading_);
@@ -233,7 +234,8 @@ void frmSelezione::build()
         f->setObjectName(QStringLiteral("field%1").arg(i));
         f->setAlignment(Qt::AlignRight);
         f->setFixedHeight(kRowHeight);
-        f->setMaximumWidth(90);
+        f->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8);
+        f->setMaximumWidth(f->minimumWidth() + 20);
         fields_[at(i)] = f;
         labels_[at(i)] = new QLabel(input_frame_);
         labels_[at(i)]->setFixedHeight(kRowHeight);
@@ -254,6 +256,8 @@ void frmSelezione::build()
             unit_grid->addWidget(unit_labels_[at(i)], r, 0);
         }
     }
+    // Tab walks the fields top to bottom; the unit lists come after them.
+    for (int r = 1; r < kFieldCount; ++r) setTabOrder(fields_[at(order[r - 1])], fields_[at(order[r])]);
     inputs->setVerticalSpacing(4);
     unit_grid->setVerticalSpacing(4);
     auto* input_row = new QHBoxLayout;
@@ -302,9 +306,10 @@ void frmSelezione::build()
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setFocusPolicy(Qt::StrongFocus);
-    const int widths[kGridColumns] = {1600, 800, 800, 800, 800, 800, 800, 800, 400};
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    grid_->setMinimumHeight((fontMetrics().height() + 6) * 9);
     for (int c = 0; c < kGridColumns; ++c) {
-        grid_->setColumnWidth(c, twips_to_pixels(widths[c], this, true));
         auto* b = new QPushButton(grid_);
         b->setObjectName(QStringLiteral("sort%1").arg(c));
         connect(b, &QPushButton::clicked, this, [this, c] { sort_by(c); });
@@ -325,7 +330,8 @@ void frmSelezione::build()
     main->addWidget(grid_, 1, 0, 1, 3);
     main->setRowStretch(1, 1);
 
-    resize(twips_to_pixels(9552, this, true), twips_to_pixels(6264, this, false));
+    // The window's own size, or what its fonts need when they are larger.
+    resize(QSize(twips_to_pixels(9552, this, true), twips_to_pixels(6264, this, false)).expandedTo(sizeHint()));
 }
 
 bool frmSelezione::eventFilter(QObject* watched, QEvent* event)
@@ -382,6 +388,21 @@ void frmSelezione::inizializzazione_testi()
         sort_buttons_[at(c)]->setText(txt(Txt::selection, 20 + c));
         sort_buttons_[at(c)]->setToolTip(txt(Txt::selection, 30 + c));
     }
+    fit_columns();
+}
+
+void frmSelezione::fit_columns()
+{
+    // The grid's column widths, widened where a heading or a unit in this
+    // language and font needs more.
+    const int widths[kGridColumns] = {1600, 800, 800, 800, 800, 800, 800, 800, 400};
+    const QFontMetrics fm = grid_->fontMetrics();
+    for (int c = 0; c < kGridColumns; ++c) {
+        int w = twips_to_pixels(widths[c], this, true);
+        if (const QTableWidgetItem* unit = grid_->item(1, c)) w = std::max(w, fm.horizontalAdvance(unit->text()) + 8);
+        w = std::max(w, sort_buttons_[at(c)]->fontMetrics().horizontalAdvance(sort_buttons_[at(c)]->text()) + 12);
+        grid_->setColumnWidth(c, w);
+    }
 }
 
 void frmSelezione::ini_units()
@@ -392,6 +413,7 @@ void frmSelezione::ini_units()
         item->setText(units_text(c, g().imperial));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    fit_columns();
 }
 
 void frmSelezione::load_defaults()

@@ -121,6 +121,7 @@ private:
     void unit_chosen(int field, int unit);
     void show_value(int field);
     void options_changed();
+    void fit_columns();
     void fill_grid();
     void write_fan_row(int row, int fan);
     void order_rows(int column, bool descending);
