@@ -2,8 +2,10 @@
 // ticked: the library's search over each series, the ranking and the grid.
 #include <QApplication>
 #include <QDir>
+#include <QLibrary>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include "selection/frm_selezione.hpp"
 #include "shell/bridge.hpp"
@@ -51,7 +53,15 @@ int main(int argc, char** argv)
     soral::set_messages(&sink);
     if (!soral::read_product_list()) return 1;
     for (soral::ProductEntry& e : g.product_list) e.selected = true;
-    soral::bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
+    // Only the selection export is needed here; the library stays loaded.
+    QLibrary library(QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so"));
+    soral::EngineApi api;
+    api.multi_fans = reinterpret_cast<decltype(api.multi_fans)>(library.resolve("GET_CALCULATION_MULTIFANS"));
+    if (!api.multi_fans) {
+        std::fprintf(stderr, "%s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    soral::bridge().set_api(api);
 
     soral::frmSelezione w;
     w.show();
