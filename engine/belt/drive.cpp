@@ -38,7 +38,7 @@ struct Check {
 
 float transmissible_power(const Context& c, int small_speed, float i, int d, int belts, const BeltGeometry& g)
 {
-    return (wd(c.record, small_speed, i) + wb(c.record, small_speed, d)) * static_cast<float>(belts) *
+    return (wd(c.record, small_speed, i) + wb(c.record, small_speed, d)) * to_single(belts) *
            g.length_factor * g.arc_factor;
 }
 
@@ -58,13 +58,13 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
         if (rq.fan_power > 0) {
             bearing.life = m.life;
             bearing.exponent = 3.0f;
-            bearing.radial_load = static_cast<float>(m.radial_load);
+            bearing.radial_load = to_single(m.radial_load);
             bearing.rating = motor_bearing_rating(bearing.radial_load, bearing.life, bearing.exponent, m.speed);
             rq.motor_shaft = m.shaft;
         }
     }
     const float design_power = c.service_factor * motor.motor_power;
-    if (static_cast<float>(c.record.min_small_speed) > motor.fast_speed) return -1;
+    if (to_single(c.record.min_small_speed) > motor.fast_speed) return -1;
 
     const Bearing fan_bearing{rq.fan_bearing_rating, rq.fan_bearing_exponent};
     const Bearing motor_bearing{static_cast<double>(bearing.rating), bearing.exponent};
@@ -81,9 +81,9 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
             if (used[j]) continue;
             if (!verifica_ngole(c.record, g, static_cast<int>(j + 1))) continue;
             const int d = small[j];
-            const int big = seleziona_diametro(c.record, static_cast<float>(d) * motor.ratio, 1, 2);
+            const int big = seleziona_diametro(c.record, to_single(d) * motor.ratio, 1, 2);
             if (big < 0) continue;
-            const float i = static_cast<float>(big) / static_cast<float>(d);
+            const float i = to_single(big) / to_single(d);
             int fan_speed = 0;
             int small_speed = 0;
             if (motor.direction == 0) {
@@ -94,9 +94,9 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
                 fan_speed = small_speed;
             }
             if (small_speed > c.record.max_small_speed[j]) continue;
-            const float v = static_cast<float>(d) * static_cast<float>(small_speed) * kPi / 60000.0f;
-            if (v > static_cast<float>(c.record.max_belt_speed)) continue;
-            if (std::fabs(static_cast<float>(fan_speed) - rq.fan_speed) > c.speed_change) continue;
+            const float v = to_single(d) * to_single(small_speed) * kPi / 60000.0f;
+            if (v > to_single(c.record.max_belt_speed)) continue;
+            if (std::fabs(to_single(fan_speed) - rq.fan_speed) > c.speed_change) continue;
             const BeltGeometry geo = dimens_cinghia(c.record, d, i, c.prescribed_centre);
             if (!geo.ok) continue;
             const Forces forces = spinta_trasm(v, design_power, geo.theta, geo.arc_factor, g, c.constants);
@@ -122,7 +122,7 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
             out.design_power = design_power;
             out.fan_power = rq.fan_power;
             out.motor_power = motor.motor_power;
-            out.fan_bearing_life = static_cast<float>(bearing_life(fan_bearing, fan_speed, forces.dynamic_load));
+            out.fan_bearing_life = to_single(bearing_life(fan_bearing, fan_speed, forces.dynamic_load));
             out.dynamic_shaft_load = forces.dynamic_load;
             out.centre_distance = geo.centre;
             out.belt_length = geo.length;
@@ -133,13 +133,13 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
             out.motor_shaft = rq.motor_shaft;
             out.fan_shaft = rq.fan_shaft;
             out.motor_bearing_life =
-                static_cast<float>(bearing_life(motor_bearing, motor_speed, forces.dynamic_load));
+                to_single(bearing_life(motor_bearing, motor_speed, forces.dynamic_load));
             out.static_tension = forces.static_tension;
             out.test_deflection = test.deflection;
             out.test_force = test.force;
             out.static_shaft_load = forces.static_load;
             out.motor_radial_load = bearing.radial_load;
-            out.motor_nominal_life = static_cast<float>(bearing.life);
+            out.motor_nominal_life = to_single(bearing.life);
             out.motor_exponent = bearing.exponent;
             drives.push_back(out);
             used[j] = true;
@@ -163,7 +163,7 @@ Check calcola_durata(Context& c)
     const int big = std::max(rq.motor_pulley, rq.fan_pulley);
     if (seleziona_diametro(c.record, d, 0, 3) != d) return {1, {}, {}};
     if (seleziona_diametro(c.record, big, 1, 3) != big) return {2, {}, {}};
-    const float i = static_cast<float>(big) / static_cast<float>(d);
+    const float i = to_single(big) / to_single(d);
     int small_speed = 0;
     int fan_speed = 0;
     if (rq.motor_pulley > rq.fan_pulley) {
@@ -175,16 +175,16 @@ Check calcola_durata(Context& c)
     }
 
     const BeltGeometry geo = dimens_cinghia(c.record, d, i, c.prescribed_centre);
-    const float sum = static_cast<float>(big + d);
+    const float sum = to_single(big + d);
     // A standard length too short to go round the pulleys leaves no centre
     // distance at all: the shortest possible one is certainly too small.
     if (!geo.ok) return {5, {0.0f, 0.7f * sum}, {}};
-    if (!(static_cast<float>(geo.centre) > 0.7f * sum)) return {5, {static_cast<float>(geo.centre), 0.7f * sum}, {}};
-    if (!(static_cast<float>(geo.centre) < 2.0f * sum)) return {6, {static_cast<float>(geo.centre), 2.0f * sum}, {}};
+    if (!(to_single(geo.centre) > 0.7f * sum)) return {5, {to_single(geo.centre), 0.7f * sum}, {}};
+    if (!(to_single(geo.centre) < 2.0f * sum)) return {6, {to_single(geo.centre), 2.0f * sum}, {}};
     const float power = transmissible_power(c, small_speed, i, d, rq.belts, geo);
     if (power < design_power) return {3, {power, design_power}, {}};
-    const float v = static_cast<float>(d) * static_cast<float>(small_speed) * kPi / 60000.0f;
-    if (v > static_cast<float>(c.record.max_belt_speed)) return {4, {v, static_cast<float>(c.record.max_belt_speed)}, {}};
+    const float v = to_single(d) * to_single(small_speed) * kPi / 60000.0f;
+    if (v > to_single(c.record.max_belt_speed)) return {4, {v, to_single(c.record.max_belt_speed)}, {}};
 
     const Forces forces = spinta_trasm(v, design_power, geo.theta, geo.arc_factor, rq.belts, c.constants);
     const Bearing fan_bearing{rq.fan_bearing_rating, rq.fan_bearing_exponent};
@@ -200,7 +200,7 @@ Check calcola_durata(Context& c)
     r.design_power = design_power;
     r.fan_power = rq.fan_power;
     r.motor_power = motor.motor_power;
-    r.fan_bearing_life = static_cast<float>(bearing_life(fan_bearing, fan_speed, forces.dynamic_load));
+    r.fan_bearing_life = to_single(bearing_life(fan_bearing, fan_speed, forces.dynamic_load));
     r.dynamic_shaft_load = forces.dynamic_load;
     r.centre_distance = geo.centre;
     r.belt_length = geo.length;
@@ -256,7 +256,7 @@ BeltGeometry dimens_cinghia(const BeltSectionRecord& r, int d, float i, int pres
     } else {
         const double cosine = span / (2.0 * g.centre);
         if (!(cosine <= 1.0)) return g;
-        g.theta = static_cast<float>(2.0 * std::acos(cosine));
+        g.theta = to_single(2.0 * std::acos(cosine));
     }
     g.length_factor = cl(r, g.length);
     g.arc_factor = cg(r, g.theta);
@@ -299,7 +299,7 @@ DriveOutcome trasmissione(DriveRequest& rq)
         const int a = trunc_int(rq.groove_range[0]);
         const int b = trunc_int(rq.groove_range[1]);
         grooves = {std::min(a, b), std::max(a, b)};
-        rq.groove_range = {static_cast<float>(grooves[0]), static_cast<float>(grooves[1])};
+        rq.groove_range = {to_single(grooves[0]), to_single(grooves[1])};
     } else if (rq.mode == 3) {
         if (rq.motor_pulley < 1 || rq.fan_pulley < 1 || rq.belts < 1) {
             out.result = -5;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "belt/numeric.hpp"
 #include "frame/text.hpp"
 
 namespace talvero::belt {
@@ -29,10 +30,10 @@ Forces spinta_trasm(double v, double power, double theta, double arc_factor, int
     const double t1 = f * 1.02 / arc_factor;
     const double t2 = f * (1.02 - arc_factor) / arc_factor;
     Forces out;
-    out.static_tension = static_cast<float>(t);
-    out.static_load = static_cast<float>(2.0 * belts * t * std::sin(theta / 2.0));
+    out.static_tension = to_single(t);
+    out.static_load = to_single(2.0 * belts * t * std::sin(theta / 2.0));
     // 1.4: the dynamic load factor
-    out.dynamic_load = static_cast<float>(1.4 * std::sqrt(t1 * t1 + t2 * t2 - 2.0 * t1 * t2 * std::cos(theta)));
+    out.dynamic_load = to_single(1.4 * std::sqrt(t1 * t1 + t2 * t2 - 2.0 * t1 * t2 * std::cos(theta)));
     return out;
 }
 
@@ -43,7 +44,7 @@ TestValues impronta(double tension, double centre_distance, double theta, const 
     const double factor = k[0] + k[1] * tn + k[2] * tn * tn + k[3] * tn * tn * tn + k[4] * tn * tn * tn * tn;
     TestValues out;
     out.force = s.test_force;
-    out.deflection = static_cast<float>(factor * centre_distance * std::sin(theta / 2.0) / 100.0);
+    out.deflection = to_single(factor * centre_distance * std::sin(theta / 2.0) / 100.0);
     return out;
 }
 

@@ -298,7 +298,7 @@ MotorChoice selez_motore(float fan_speed, float fan_power, int pole_index, float
             }
         }
         const Motor& m = col.motors[static_cast<std::size_t>(row - 1)];
-        choice.motor_speed = static_cast<float>(m.speed);
+        choice.motor_speed = to_single(m.speed);
         choice.motor_power = m.power;
         choice.row = row;
         choice.column = column;
@@ -310,7 +310,7 @@ MotorChoice selez_motore(float fan_speed, float fan_power, int pole_index, float
         choice.motor_power = motor_power;
     }
     choice.direction = direction;
-    if (fan_speed > 0) choice.direction = fan_speed <= static_cast<float>(comparison) ? 0 : 1;
+    if (fan_speed > 0) choice.direction = fan_speed <= to_single(comparison) ? 0 : 1;
     if (choice.direction == 0) {
         choice.fast_speed = choice.motor_speed;
         choice.ratio = choice.motor_speed / fan_speed;

@@ -17,6 +17,16 @@ inline std::int32_t trunc_int(double value)
     return static_cast<std::int32_t>(value);
 }
 
+// A double stored in single precision. Finite values beyond the float range
+// become the largest float of their sign instead of an undefined conversion.
+inline float to_single(double value)
+{
+    constexpr double kMax = 3.4028234663852886e38;
+    if (value > kMax && !std::isinf(value)) return 3.4028234663852886e38f;
+    if (value < -kMax && !std::isinf(value)) return -3.4028234663852886e38f;
+    return static_cast<float>(value);
+}
+
 // Pi as the belt formulas use it, in single precision.
 inline constexpr float kPi = 3.1415927f;
 

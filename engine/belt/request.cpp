@@ -125,15 +125,15 @@ BeltAnswer calculate_belt(const BeltInput& input, const char designation[TALVERO
     int mode = trunc_int(input.mode);
     rq.centre_distance = trunc_int(input.centre_distance);
     rq.bearing_life = trunc_int(input.bearing_life);
-    rq.fan_speed = static_cast<float>(input.fan_speed);
-    rq.fan_power = static_cast<float>(input.fan_power);
-    rq.frequency = static_cast<float>(input.frequency);
+    rq.fan_speed = to_single(input.fan_speed);
+    rq.fan_power = to_single(input.fan_power);
+    rq.frequency = to_single(input.frequency);
     rq.poles = trunc_int(input.poles);
-    rq.motor_speed = static_cast<float>(input.motor_speed);
-    rq.motor_power = static_cast<float>(input.motor_power);
+    rq.motor_speed = to_single(input.motor_speed);
+    rq.motor_power = to_single(input.motor_power);
     rq.motor_shaft = trunc_int(input.motor_shaft);
-    rq.service_factor = static_cast<float>(input.service_factor);
-    rq.speed_change = static_cast<float>(input.speed_change);
+    rq.service_factor = to_single(input.service_factor);
+    rq.speed_change = to_single(input.speed_change);
     rq.motor_pulley = trunc_int(input.motor_pulley);
     rq.fan_pulley = trunc_int(input.fan_pulley);
     rq.belts = trunc_int(input.belts);
@@ -151,9 +151,9 @@ BeltAnswer calculate_belt(const BeltInput& input, const char designation[TALVERO
         mode = 2;
         rq.speed_change = 100.0f;
         MotorBearing& b = rq.motor_bearing;
-        b.radial_load = static_cast<float>(input.motor_radial_load);
+        b.radial_load = to_single(input.motor_radial_load);
         b.life = trunc_int(input.motor_life);
-        b.exponent = static_cast<float>(input.motor_exponent);
+        b.exponent = to_single(input.motor_exponent);
         if (!(b.exponent > 0) || !(b.radial_load > 0) || b.life < 1) {
             answer.code = 205;
             return answer;

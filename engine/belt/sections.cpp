@@ -90,7 +90,7 @@ float wb(const BeltSectionRecord& r, double n, double d)
         for (int b = 0; b <= k; ++b)
             sum += static_cast<double>(r.coefficients[static_cast<std::size_t>(a * (k + 1) + b)]) *
                    std::pow(n / 1000.0, a) * std::pow(d / 100.0, b);
-    return static_cast<float>(sum);
+    return to_single(sum);
 }
 
 float wd(const BeltSectionRecord& r, double n, double i)
@@ -107,17 +107,17 @@ float wd(const BeltSectionRecord& r, double n, double i)
         }
     }
     const auto& seg = r.segments[static_cast<std::size_t>(s - 1)];
-    return static_cast<float>(n * seg.slope + seg.intercept);
+    return to_single(n * seg.slope + seg.intercept);
 }
 
 float cl(const BeltSectionRecord& r, double length)
 {
-    return static_cast<float>(r.length_intercept + r.length_slope * std::log(length / 1000.0));
+    return to_single(r.length_intercept + r.length_slope * std::log(length / 1000.0));
 }
 
 float cg(const BeltSectionRecord& r, double theta)
 {
-    return static_cast<float>(r.arc_intercept + r.arc_slope * std::log(theta * 180.0 / kPi / 1000.0));
+    return to_single(r.arc_intercept + r.arc_slope * std::log(theta * 180.0 / kPi / 1000.0));
 }
 
 int seleziona_diametro(const BeltSectionRecord& r, double target, int list, int mode)
