@@ -100,7 +100,7 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
             const BeltGeometry geo = dimens_cinghia(c.record, d, i, c.prescribed_centre);
             if (!geo.ok) continue;
             const Forces forces = spinta_trasm(v, design_power, geo.theta, geo.arc_factor, g, c.constants);
-            if (!(forces.dynamic_load <= bearing_load(fan_bearing, fan_speed, rq.bearing_life))) continue;
+            if (!(forces.dynamic_load <= to_single(bearing_load(fan_bearing, fan_speed, rq.bearing_life)))) continue;
             const float power = transmissible_power(c, small_speed, i, d, g, geo);
             if (!(power >= design_power)) continue;
             if (static_cast<int>(drives.size()) >= kMaxDrives) return 0;
