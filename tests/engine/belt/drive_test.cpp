@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "belt/drive.hpp"
 #include "belt/request.hpp"
@@ -301,4 +302,42 @@ TEST(BeltCheck, DiagnosticValues)
     rq.belts = 4;
     EXPECT_EQ(trasmissione(rq).result, 1);
     EXPECT_EQ(rq.groove_range[0], 0.0f);
+}
+
+// A damaged catalogue record (any bytes, NaN reals and counts far beyond the
+// lists included) gives an answer, never a read past the record or a NaN
+// truncated into an integer (the sanitizer build checks both).
+TEST(BeltSizing, DamagedCatalogueRecords)
+{
+    std::mt19937 random(2024);
+    for (int round = 0; round < 40; ++round) {
+        std::array<char, kBeltRecordLength> bytes;
+        for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+        BeltSectionRecord r = decode_belt_record(bytes);
+        r.section = "SPA";
+        if (round % 2) {  // keep the lists, spoil only the counts and reals
+            BeltSectionRecord plain = test::plain_section();
+            plain.diameter_count = r.diameter_count;
+            plain.small_count = r.small_count;
+            plain.length_count = r.length_count;
+            plain.coefficient_count = r.coefficient_count;
+            plain.segment_count = r.segment_count;
+            plain.arc_slope = r.arc_slope;
+            r = plain;
+        }
+        test::BeltData data({r});
+        for (const double mode : {2.0, 3.0}) {
+            BeltInput in = test::table_motor_request(1000, mode);
+            in.motor_pulley = 100;
+            in.fan_pulley = 140;
+            in.belts = 4;
+            const BeltAnswer a = run(in);
+            EXPECT_TRUE(a.code == 0 || (a.code >= 206 && a.code <= 223)) << a.code;
+            EXPECT_LE(a.drives.size(), 30u);
+            for (const auto& d : a.drives) {
+                EXPECT_GT(d.belts, 0);
+                EXPECT_GT(d.centre_distance, 0);
+            }
+        }
+    }
 }
