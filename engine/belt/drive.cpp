@@ -79,7 +79,7 @@ int ricerca_trasmissione(Context& c, std::vector<BeltResult>& drives)
     for (int g = low; g <= high; ++g) {
         for (std::size_t j = 0; j < small.size(); ++j) {
             if (used[j]) continue;
-            if (!verifica_ngole(c.record, g, static_cast<int>(j + 1))) continue;
+            if (!verifica_ngole(c.record, g, groove_row(c.record, static_cast<int>(j + 1)))) continue;
             const int d = small[j];
             const int big = seleziona_diametro(c.record, to_single(d) * motor.ratio, 1, 2);
             if (big < 0) continue;

@@ -141,6 +141,15 @@ int seleziona_diametro(const BeltSectionRecord& r, double target, int list, int 
     }
 }
 
+int groove_row(const BeltSectionRecord& r, int j)
+{
+    const auto small = small_diameters(r);
+    if (j < 1 || j > static_cast<int>(small.size())) return j;
+    const auto full = diameters(r);
+    const auto match = std::find(full.begin(), full.end(), small[static_cast<std::size_t>(j - 1)]);
+    return match == full.end() ? j : static_cast<int>(match - full.begin()) + 1;
+}
+
 bool verifica_ngole(const BeltSectionRecord& r, int grooves, int row)
 {
     if (grooves < 1 || row < 1 || row > kBeltMaxDiameters) return false;

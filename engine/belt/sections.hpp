@@ -51,6 +51,12 @@ int seleziona_diametro(const BeltSectionRecord& r, double target, int list, int 
 // row `row` (1-based) of the diameter table.
 bool verifica_ngole(const BeltSectionRecord& r, int grooves, int row);
 
+// The row of the diameter table that lists the groove counts of small-pulley
+// diameter j (1-based): the row of the same diameter, so that a small-pulley
+// list which is not the head of the full list still finds its own counts;
+// row j when the full list lacks that diameter.
+int groove_row(const BeltSectionRecord& r, int j);
+
 std::span<const std::int16_t> diameters(const BeltSectionRecord& r);
 std::span<const std::int16_t> small_diameters(const BeltSectionRecord& r);
 std::span<const std::int16_t> lengths(const BeltSectionRecord& r);

@@ -225,3 +225,17 @@ TEST(BeltRating, GrooveCountsOfADiameter)
     EXPECT_FALSE(verifica_ngole(r, 4, 2));
     EXPECT_FALSE(verifica_ngole(r, 4, 31));
 }
+
+// The groove counts of a small pulley are those of the same diameter in the
+// full table, also when the small-pulley list is not the head of that table.
+TEST(BeltRating, GrooveRowOfASmallPulley)
+{
+    BeltSectionRecord r;
+    r.diameter_count = 4;
+    r.diameters = {100, 112, 125, 140};
+    r.small_count = 3;
+    r.small_diameters = {112, 140, 150};
+    EXPECT_EQ(groove_row(r, 1), 2);
+    EXPECT_EQ(groove_row(r, 2), 4);
+    EXPECT_EQ(groove_row(r, 3), 3);  // 150 is not in the full list: row 3 as stored
+}
