@@ -43,6 +43,15 @@ TEST(BeltCli, ListsDrivesAndDetails)
     EXPECT_NE(r.out.find("{\"field\": \"motor bush\", \"value\": 1615, \"unit\": \"\"}"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("{\"field\": \"dynamic shaft load\", \"value\": "), std::string::npos);
 
+    // a motor of one's own: each value of --motor lands in its own field
+    r = belt({"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--motor",
+              "1450,7.5,42,0,1660,20000,roller", "--detail", "1", "--format", "csv"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* line : {"\nmotor speed,1450,rpm\n", "\nmotor power,7.5,kW\n", "\ndesign power,9.75,kW\n",
+                             "\nmotor shaft,42,mm\n", "\nmotor nominal radial load,1660,N\n",
+                             "\nmotor nominal bearing life,20000,h\n", "\nmotor bearing exponent,3.3333333,\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+
     r = belt({"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--check", "100,140,4"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("1 drive,"), std::string::npos) << r.out;
