@@ -20,7 +20,10 @@ SectionList tipocinghie()
     std::array<char, kBeltRecordLength> buffer;
     for (std::size_t n = 1; n <= file->count(); ++n) {
         if (!file->read(n, buffer)) break;
-        list.codes.push_back(padded(std::string_view(buffer.data(), 4), 10));
+        // a code written by a C tool may be NUL-padded rather than blank-padded
+        std::string code(buffer.data(), 4);
+        std::replace(code.begin(), code.end(), '\0', ' ');
+        list.codes.push_back(padded(code, 10));
     }
     list.count = static_cast<int>(list.codes.size());
     return list;

@@ -109,7 +109,7 @@ TEST(BeltSectionList, CountsRecordsAndFindsTheLastMatch)
     EXPECT_EQ(tipocinghie().count, -99);  // no catalogue
 
     auto spa = test::plain_section("SPA");
-    write_catalogue(dir, {spa, test::plain_section("SPB"), spa});
+    write_catalogue(dir, {spa, test::plain_section(std::string("SPB\0", 4)), spa});
     // a trailing partial record is not a record
     dir.write("cinghie.arc", [&] {
         std::ifstream in(dir.path() / "cinghie.arc", std::ios::binary);
