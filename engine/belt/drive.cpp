@@ -216,23 +216,24 @@ Check calcola_durata(Context& c)
 
 BeltGeometry dimens_cinghia(const BeltSectionRecord& r, int d, float i, int prescribed_centre)
 {
+    // Single-precision arithmetic throughout, as the values are stored: with
+    // i = D/d, d * i must come out as D again, not a hair below it.
     BeltGeometry g;
-    const double dd = d;
-    const double ii = i;
+    const float df = to_single(d);
     if (prescribed_centre > 0)
         g.provisional_centre = prescribed_centre;
     else if (i >= 3.0f)
-        g.provisional_centre = trunc_int(dd * ii);
+        g.provisional_centre = trunc_int(df * i);
     else
-        g.provisional_centre = trunc_int(dd + dd * (ii + 1.0) / 2.0);
+        g.provisional_centre = trunc_int(df + df * (i + 1.0f) / 2.0f);
     if (g.provisional_centre <= 0) return g;
-    const double c0 = g.provisional_centre;
+    const float c0 = to_single(g.provisional_centre);
     g.provisional_length =
-        trunc_int(dd * dd * (ii - 1.0) * (ii - 1.0) / (4.0 * c0) + dd * (ii + 1.0) * 1.57 + 2.0 * c0);
+        trunc_int(df * df * (i - 1.0f) * (i - 1.0f) / (4.0f * c0) + df * (i + 1.0f) * 1.57f + 2.0f * c0);
 
     const auto standard = lengths(r);
     if (standard.empty()) return g;
-    // the first standard length above L0 and its predecessor
+    // the first standard length above L0 and its predecessor; a tie goes to the longer
     std::size_t k = 0;
     while (k < standard.size() && standard[k] <= g.provisional_length) ++k;
     if (k == standard.size())
@@ -245,18 +246,21 @@ BeltGeometry dimens_cinghia(const BeltSectionRecord& r, int d, float i, int pres
         g.length = g.provisional_length - shorter < longer - g.provisional_length ? shorter : longer;
     }
 
-    const int a = trunc_int((g.length - dd * (ii + 1.0) * static_cast<double>(kPi) / 2.0) / 4.0);
-    const double span = dd * (ii - 1.0);
-    const double radicand = static_cast<double>(a) * a - span * span / 8.0;
-    if (!(radicand >= 0)) return g;
-    g.centre = trunc_int(a + std::sqrt(radicand));
+    const int a = trunc_int((to_single(g.length) - df * (i + 1.0f) * kPi / 2.0f) / 4.0f);
+    const float af = to_single(a);
+    const float span = df * (i - 1.0f);
+    const float radicand = af * af - span * span / 8.0f;
+    // A standard length shorter than an open belt around the two pulleys
+    // leaves no real centre distance.
+    if (!(radicand >= 0.0f)) return g;
+    g.centre = trunc_int(af + std::sqrt(radicand));
     if (g.centre <= 0) return g;
     if (i <= 1.0f) {
         g.theta = kPi;
     } else {
-        const double cosine = span / (2.0 * g.centre);
-        if (!(cosine <= 1.0)) return g;
-        g.theta = to_single(2.0 * std::acos(cosine));
+        const float cosine = span / (2.0f * to_single(g.centre));
+        if (!(cosine <= 1.0f)) return g;
+        g.theta = 2.0f * std::acos(cosine);
     }
     g.length_factor = cl(r, g.length);
     g.arc_factor = cg(r, g.theta);

@@ -341,3 +341,19 @@ TEST(BeltSizing, DamagedCatalogueRecords)
         }
     }
 }
+
+// For ratios of 3 or more the provisional centre distance is d * i = D: in
+// single precision 100 * (355/100) is 355 again, where a wider product of the
+// stored ratio, 354.99999523, would truncate to 354.
+TEST(BeltGeometry, ProvisionalCentreOfALargeRatio)
+{
+    const BeltSectionRecord r = test::plain_section();
+    struct Row {
+        int d, big;
+    } rows[] = {{100, 355}, {112, 400}, {125, 630}, {140, 500}};
+    for (const auto& row : rows) {
+        const BeltGeometry g = dimens_cinghia(r, row.d, static_cast<float>(row.big) / static_cast<float>(row.d), 0);
+        EXPECT_EQ(g.provisional_centre, row.big) << row.d << "/" << row.big;
+        EXPECT_TRUE(g.ok);
+    }
+}
