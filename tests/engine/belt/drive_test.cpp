@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "belt/drive.hpp"
@@ -356,4 +357,56 @@ TEST(BeltGeometry, ProvisionalCentreOfALargeRatio)
         EXPECT_EQ(g.provisional_centre, row.big) << row.d << "/" << row.big;
         EXPECT_TRUE(g.ok);
     }
+}
+
+// Each row breaks two entry checks; the earlier one decides the code.
+TEST(BeltEntryChecks, FirstFailureDecides)
+{
+    test::BeltData data;
+    auto base = [] {
+        DriveRequest rq;
+        rq.section = "SPA";
+        rq.poles = 4;
+        rq.frequency = 50;
+        rq.fan_speed = 1000;
+        rq.fan_power = 5;
+        rq.mode = 2;
+        rq.fan_bearing_rating = 1e6f;
+        rq.fan_bearing_exponent = 3;
+        return rq;
+    };
+    struct Row {
+        const char* why;
+        int result;
+        std::function<void(DriveRequest&)> change;
+    } rows[] = {
+        {"section missing before poles", -2, [](DriveRequest& r) { r.section = "SPZ"; r.poles = 5; }},
+        {"poles before motor data", -3, [](DriveRequest& r) { r.poles = 5; r.motor_power = 3; }},
+        {"motor data before mode", -4, [](DriveRequest& r) { r.motor_power = 3; r.motor_speed = 1450; r.frequency = 0; r.mode = 9; }},
+        {"checking values before fan speed", -5, [](DriveRequest& r) { r.mode = 3; r.fan_speed = 0; }},
+        {"mode before fan speed", -6, [](DriveRequest& r) { r.mode = 0; r.fan_speed = 0; }},
+        {"fan speed", -7, [](DriveRequest& r) { r.fan_speed = 0; }},
+        {"a negative fan speed is no drive, not an error", 0, [](DriveRequest& r) { r.fan_speed = -1000; }},
+    };
+    for (const auto& row : rows) {
+        DriveRequest rq = base();
+        row.change(rq);
+        EXPECT_EQ(trasmissione(rq).result, row.result) << row.why;
+    }
+    {
+        test::DataDir empty;  // no catalogue at all comes first
+        DriveRequest rq = base();
+        rq.poles = 5;
+        EXPECT_EQ(trasmissione(rq).result, -1);
+    }
+    // sizing writes back the default life and the ordered, truncated range
+    DriveRequest rq = base();
+    rq.groove_range = {6.7f, 5.2f};
+    EXPECT_EQ(trasmissione(rq).result, 4);
+    EXPECT_EQ(rq.bearing_life, 40000);
+    EXPECT_EQ(rq.groove_range[0], 0.0f);  // drives found: the range is cleared
+    rq.groove_range = {2.9f, 1.5f};
+    EXPECT_EQ(trasmissione(rq).result, 0);
+    EXPECT_EQ(rq.groove_range[0], 1.0f);
+    EXPECT_EQ(rq.groove_range[1], 2.0f);
 }
