@@ -182,7 +182,7 @@ Check calcola_durata(Context& c)
     if (!(to_single(geo.centre) > 0.7f * sum)) return {5, {to_single(geo.centre), 0.7f * sum}, {}};
     if (!(to_single(geo.centre) < 2.0f * sum)) return {6, {to_single(geo.centre), 2.0f * sum}, {}};
     const float power = transmissible_power(c, small_speed, i, d, rq.belts, geo);
-    if (power < design_power) return {3, {power, design_power}, {}};
+    if (!(power >= design_power)) return {3, {power, design_power}, {}};
     const float v = to_single(d) * to_single(small_speed) * kPi / 60000.0f;
     if (v > to_single(c.record.max_belt_speed)) return {4, {v, to_single(c.record.max_belt_speed)}, {}};
 
