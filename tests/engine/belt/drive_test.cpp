@@ -338,6 +338,7 @@ TEST(BeltSizing, DamagedCatalogueRecords)
             for (const auto& d : a.drives) {
                 EXPECT_GT(d.belts, 0);
                 EXPECT_GT(d.centre_distance, 0);
+                EXPECT_FALSE(std::isnan(d.transmissible_power));
             }
         }
     }
