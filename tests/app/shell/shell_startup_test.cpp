@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include "shell/catalog.hpp"
+#include "shell/fan_archive.hpp"
 #include "shell/installer.hpp"
 #include "shell/settings.hpp"
 #include "shell/testi.hpp"
@@ -69,6 +70,9 @@ private slots:
     void locale_separators();
     void converted_units_display_data();
     void converted_units_display();
+    void archive_names_data();
+    void archive_names();
+    void fan_records_by_name_and_number();
 };
 
 void StartupTest::first_run_asks_language_user_units_then_writes_settings()
@@ -431,6 +435,62 @@ void StartupTest::converted_units_display()
     g().separators.decimal = separator;
     QCOMPARE(display_number(value, decimals), shown);
     QCOMPARE(parse_number(shown), round_half_up(value, decimals));
+}
+
+void StartupTest::archive_names_data()
+{
+    QTest::addColumn<QString>("fan");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("three words") << "AAA 250 B1" << "AAA-B1";
+    QTest::newRow("four words") << "AAA 250 B1 C" << "AAA-B1-C";
+    QTest::newRow("two words") << "AAA 250" << "AAA-250";
+    QTest::newRow("padded") << "AAA 250 B1        " << "AAA-B1";
+}
+
+void StartupTest::archive_names()
+{
+    QFETCH(QString, fan);
+    QFETCH(QString, archive);
+    QCOMPARE(archive_name(fan), archive);
+}
+
+void StartupTest::fan_records_by_name_and_number()
+{
+    WorkDir dir;
+    auto record = [](const QByteArray& name, float p31) {
+        QByteArray r(kFanRecordLength, '\0');
+        r.replace(0, 18, name.leftJustified(18, ' '));
+        qToLittleEndian<float>(p31, r.data() + 194 + 4 * 31);
+        return r;
+    };
+    // Header, two fans, and a last record cut short by more than half: it
+    // still counts (the count is rounded), its missing bytes read as zeros.
+    const QByteArray archive = record("VERSION 1", 0) + record("AAA 250 B1", 250) + record("AAA 315 B1", 315) +
+                               record("AAA 400 B1", 400).left(3000);
+    dir.write_data(QStringLiteral("aaa-b1.dat"), archive);
+    QCOMPARE(record_count(archive.size()), 4);
+
+    FanResultRec fan;
+    fan.name = QStringLiteral("AAA 315 B1");
+    QVERIFY(load_fan_data(fan));
+    QCOMPARE(fan.record, 3);
+    QCOMPARE(fan_record().name(), QStringLiteral("AAA 315 B1"));
+    QCOMPARE(fan_record().parameter(31), 315.0f);
+
+    fan.record = 4;  // by number, no search
+    QVERIFY(load_fan_data(fan));
+    QCOMPARE(fan_record().name(), QStringLiteral("AAA 400 B1"));
+
+    FanResultRec absent;
+    absent.name = QStringLiteral("AAA 500 B1");
+    QVERIFY(!load_fan_data(absent));
+    QCOMPARE(absent.record, 0);
+    fan.record = 5;
+    QVERIFY(!load_fan_data(fan));
+
+    QCOMPARE(find_fan_record(QStringLiteral(" aaa 250 b1 "))->parameter(31), 250.0f);
+    QVERIFY(!find_fan_record(QStringLiteral("AAA 500 B1")));
+    QVERIFY(!find_fan_record(QStringLiteral("ZZZ 500 B1")));  // no archive
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
