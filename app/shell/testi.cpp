@@ -228,7 +228,7 @@ const std::array<Office, 12>& offices() {
                    "Tel. +44 121 384 7710 - Fax +44 121 384 7719"),
             office("TALVERO Benelux B.V.", "3903 LX Veenendaal - Nederland", "Nijverheidslaan 12",
                    "Tel. +31 318 52 4470 - Fax +31 318 52 4479"),
-            office("TALVERO Polska Sp. z o.o.", "02-676 Warszawa - Polska", "ul. Postępu 15",
+            office("TALVERO Polska Sp. z o.o.", "02-676 Warszawa - Polska", "ul. Marynarska 15",
                    "Tel. +48 22 640 1870 - Fax +48 22 640 1879"),
             office("TALVERO Middle East FZE", "P.O. Box 17345, Jebel Ali Free Zone - Dubai, U.A.E.",
                    "Warehouse RA08-TB04", "Tel. +971 4 883 6210 - Fax +971 4 883 6219"),

@@ -219,7 +219,7 @@ constexpr Row kRows[] = {
     {Txt::belt, 7, "Dynamische Wellenbelastung"},
     {Txt::belt, 8, "Statische Wellenbelastung"},
     {Txt::belt, 9, "Statische Riemenvorspannung"},
-    {Txt::belt, 10, "Prüfeindrückung des Riemens"},
+    {Txt::belt, 10, "Eindrücktiefe des Riemens"},
     {Txt::belt, 11, "Prüfkraft"},
     {Txt::belt, 12, "Scheibendurchmesser"},
     {Txt::belt, 13, "Wellendurchmesser"},
