@@ -60,12 +60,14 @@ void centre_window(QWidget* w)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
+    // A dialog not yet shown has no size of its own until its layout runs.
+    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
     QRect frame = w->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     w->move(frame.topLeft());
 }
 
-Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Splash"));
     setAutoFillBackground(true);
@@ -130,7 +132,7 @@ frmLanguage::frmLanguage(int current, bool custom_available, QWidget* parent) : 
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumWidth(260);
 }
 
 int frmLanguage::language() const
