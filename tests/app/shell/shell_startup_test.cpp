@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include "shell/catalog.hpp"
+#include "shell/files.hpp"
 #include "shell/fan_archive.hpp"
 #include "shell/installer.hpp"
 #include "shell/settings.hpp"
@@ -62,6 +63,7 @@ private slots:
     void missing_product_files_end_the_program_data();
     void missing_product_files_end_the_program();
     void data_files_are_found_in_any_case();
+    void paths_below_a_root_folder();
     void custom_language_file_lengths_data();
     void custom_language_file_lengths();
     void installer_is_started_only_when_allowed();
@@ -286,6 +288,18 @@ void StartupTest::data_files_are_found_in_any_case()
     QVERIFY(ui.calls.isEmpty());
     QCOMPARE(g().data_dir, dir.data());
     QCOMPARE(g().catalog.at(0).series.at(0).models, QStringList{"AAA 250 B1,"});
+}
+
+void StartupTest::paths_below_a_root_folder()
+{
+    // A start directory at the root gives single separators.
+    QCOMPARE(path_or_new(QStringLiteral("/"), QStringLiteral("TALVERO_IT/TalBDF_Package.exe")),
+             QStringLiteral("/TALVERO_IT/TalBDF_Package.exe"));
+    QCOMPARE(find_path(QStringLiteral("/"), QStringLiteral("TMP")), QStringLiteral("/tmp"));
+    // Names never lead out of the folder.
+    WorkDir dir;
+    QVERIFY(find_path(dir.data(), QStringLiteral("../TALVERO_IT")).isEmpty());
+    QVERIFY(find_path(dir.data(), QStringLiteral("/etc/passwd")).isEmpty());
 }
 
 void StartupTest::custom_language_file_lengths_data()

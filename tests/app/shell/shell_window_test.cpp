@@ -3,6 +3,8 @@
 // windows, the About box, the language and user data dialogs, the
 // information browser.
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -17,6 +19,7 @@
 #include "shell/browser.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/mdifrm.hpp"
+#include "shell/qt_ui.hpp"
 #include "shell/settings.hpp"
 #include "shell/shell_window.hpp"
 #include "shell/testi.hpp"
@@ -71,6 +74,7 @@ private slots:
     void about_title();
     void about_picture_shows_archive_versions();
     void language_dialog();
+    void first_run_dialogs_run_modal();
     void user_data_dialog();
     void browser_start_page_data();
     void browser_start_page();
@@ -220,6 +224,39 @@ void WindowTest::language_dialog()
     QVERIFY(custom.option(6)->isChecked());
     custom.option(3)->click();
     QCOMPARE(custom.language(), 3);
+}
+
+void WindowTest::first_run_dialogs_run_modal()
+{
+    QtMessages ui;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        title = d->windowTitle();
+        d->reject();
+    });
+    QCOMPARE(ui.ask_language(0, false), 2);  // closed without a choice: English
+    QCOMPARE(title, QStringLiteral("Language Selection"));
+
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<frmUnitsData*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QCOMPARE(d->measure_system(), 0);  // metric chosen at opening
+        d->imperial_option()->click();
+        d->accept();
+    });
+    QCOMPARE(ui.ask_default_units(), 1);
+
+    UserSettings s;
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<frmUserData*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        qobject_cast<QLineEdit*>(d->field(0))->setText(QStringLiteral(" ACME "));
+        d->accept();
+    });
+    ui.ask_user_data(s);
+    QCOMPARE(s.user_data[0], QStringLiteral("ACME"));
 }
 
 void WindowTest::user_data_dialog()
