@@ -159,7 +159,8 @@ frmUserData::frmUserData(const UserSettings& settings, QWidget* parent) : QDialo
         const QString value = settings.user_data[static_cast<std::size_t>(i)].trimmed();
         QWidget* field = nullptr;
         if (i == 2) {
-            auto* edit = new QPlainTextEdit(value);
+            // Stored with Windows line ends; edited with plain ones.
+            auto* edit = new QPlainTextEdit(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             edit->setTabChangesFocus(true);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + 12);
             // A multi-line field has no length property: cut typed text.

@@ -273,6 +273,11 @@ void WindowTest::user_data_dialog()
     }
     auto* address = qobject_cast<QPlainTextEdit*>(dialog.field(2));
     QVERIFY(address);
+    address->setPlainText(QStringLiteral("Via Roma 1\nPiano 2"));
+    dialog.store(s);
+    QCOMPARE(s.user_data[2], QStringLiteral("Via Roma 1\r\nPiano 2"));  // Windows line end in the file
+    frmUserData again(s);
+    QCOMPARE(qobject_cast<QPlainTextEdit*>(again.field(2))->toPlainText(), QStringLiteral("Via Roma 1\nPiano 2"));
     address->setPlainText(QString(100, QLatin1Char('x')));
     QCOMPARE(address->toPlainText().size(), 80);
     qobject_cast<QLineEdit*>(dialog.field(6))->setText(QStringLiteral("  25030 "));
