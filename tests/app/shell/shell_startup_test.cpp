@@ -55,6 +55,7 @@ private slots:
     void windows_settings_record_round_trips_byte_for_byte();
     void a_longer_settings_file_keeps_its_tail();
     void stored_settings_are_used_without_questions();
+    void damaged_settings_values_are_made_usable();
     void unreadable_settings_are_reported_and_rewritten_data();
     void unreadable_settings_are_reported_and_rewritten();
     void product_list_grouping_data();
@@ -159,6 +160,21 @@ void StartupTest::stored_settings_are_used_without_questions()
     QVERIFY(ui.calls.isEmpty());
     QVERIFY(g().imperial);
     QCOMPARE(txt(Txt::menu, 0), QStringLiteral("&Datei"));
+}
+
+void StartupTest::damaged_settings_values_are_made_usable()
+{
+    WorkDir dir;
+    one_series(dir);
+    // Office 99, unit system 7, a flow unit 9 and a temperature unit -1.
+    dir.write(QStringLiteral("tal_def.ini"), windows_record(2, "ACME", 99, 7, {9, 3, -1, 1, 1}));
+    ScriptedUi ui;
+    QCOMPARE(run_startup(dir.path(), ui), StartupResult::ok);
+    QVERIFY(ui.calls.isEmpty());
+    QCOMPARE(g().settings.office_index, qint16(0));
+    QCOMPARE(g().settings.measure_system, qint16(0));
+    QVERIFY(!g().imperial);
+    QCOMPARE(g().settings.default_units, (std::array<qint16, 5>{0, 3, 0, 1, 1}));
 }
 
 void StartupTest::unreadable_settings_are_reported_and_rewritten_data()
