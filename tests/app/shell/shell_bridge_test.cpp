@@ -92,9 +92,12 @@ EngineApi fake_api()
 
 class BridgeTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<soral::test::WorkDir> work_;  // every test runs in a fresh folder
 private slots:
+    void cleanup() { work_.reset(); }
     void init()
     {
+        work_ = std::make_unique<soral::test::WorkDir>();
         g_series.clear();
         g_calls.clear();
         g_languages.clear();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "shell/global.hpp"
 #include "shell/messages.hpp"

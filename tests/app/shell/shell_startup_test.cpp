@@ -49,7 +49,10 @@ QString custom_file_items(int count)
 
 class StartupTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<WorkDir> work_;  // every test runs in a fresh folder
 private slots:
+    void init() { work_ = std::make_unique<WorkDir>(); }
+    void cleanup() { work_.reset(); }
     void first_run_asks_language_user_units_then_writes_settings();
     void language_dialog_closed_without_choice_gives_english();
     void windows_settings_record_round_trips_byte_for_byte();

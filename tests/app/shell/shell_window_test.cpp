@@ -63,8 +63,14 @@ void fake_version(const int16_t*, char text[20000]) { std::memcpy(text, "AAA-B1 
 
 class WindowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<WorkDir> work_;  // every test runs in a fresh folder
 private slots:
-    void init() { load_builtin(2); }
+    void init()
+    {
+        work_ = std::make_unique<WorkDir>();
+        load_builtin(2);
+    }
+    void cleanup() { work_.reset(); }
     void caption_and_menus();
     void child_windows_show_and_close_all();
     void unit_items_switch_the_system_data();
