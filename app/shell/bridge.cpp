@@ -48,6 +48,7 @@ bool resolve(QLibrary& lib, const char* name, F& target, QString& missing)
 }  // namespace
 
 Bridge::Bridge() : candidates_(), fatal_(default_fatal) {}
+Bridge::~Bridge() = default;
 
 void Bridge::set_api(const EngineApi& api)
 {
@@ -67,11 +68,9 @@ bool Bridge::load()
     const QStringList candidates = candidates_.isEmpty() ? default_candidates() : candidates_;
     QString errors;
     for (const QString& candidate : candidates) {
-        // The library stays loaded until the program ends.
-        auto* lib = new QLibrary(candidate);
+        auto lib = std::make_unique<QLibrary>(candidate);
         if (!lib->load()) {
             errors += QLatin1Char('\n') + lib->errorString();
-            delete lib;
             continue;
         }
         EngineApi api;
@@ -87,6 +86,7 @@ bool Bridge::load()
         resolve(*lib, "PRESS_DB_CONST", api.press_db, missing);
         resolve(*lib, "POINTS_DB_CONST", api.points_db, missing);
         library_path_ = lib->fileName();
+        library_ = std::move(lib);
         if (!missing.isEmpty()) {
             fatal_(QStringLiteral("The function %1 is missing from the library %2.").arg(missing, library_path_));
             return false;

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
+
+class QLibrary;
 
 #include "shell/fan_result.hpp"
 #include "talvero/talvero.h"
@@ -35,6 +38,9 @@ inline constexpr int kTextBufferLength = 20000;
 class Bridge {
 public:
     Bridge();
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
 
     // Where the library is looked for, in order (default: the program's own
     // folder, then the system's library path).
@@ -83,6 +89,8 @@ private:
     bool loaded_ = false;
     bool tried_ = false;
     QString library_path_;
+    // Never unloaded: the library stays loaded until the program ends.
+    std::unique_ptr<QLibrary> library_;
 };
 
 // The program's bridge.

@@ -62,9 +62,9 @@ QUrl frmBrowser::start_page(const QString& data_dir, int language)
 void frmBrowser::home()
 {
     const QUrl url = start_page(g().data_dir, g().settings.language);
-    view_->setSearchPaths({QFileInfo(url.toLocalFile()).absolutePath()});
-    view_->setSource(url);
-    if (view_->document()->isEmpty()) {
+    if (QFileInfo(url.toLocalFile()).isFile()) {
+        view_->setSource(url);
+    } else {
         // A missing page is reported in the view itself.
         view_->setHtml(QStringLiteral("<h3>Page not found</h3><p>%1</p>").arg(url.toLocalFile().toHtmlEscaped()));
     }

@@ -21,7 +21,8 @@ Code split_code(const QString& code)
 {
     const qsizetype dash = code.indexOf(QLatin1Char('-'));
     // A dash in the tenth place has nothing after it in a 10-character code.
-    if (dash < 0 || dash == 9) return {code.trimmed(), {}};
+    if (dash < 0) return {code.trimmed(), {}};
+    if (dash == 9) return {code.left(dash).trimmed(), {}};
     return {code.left(dash).trimmed(), code.mid(dash + 1).trimmed()};
 }
 

@@ -60,12 +60,14 @@ void centre_window(QWidget* w)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
+    // A dialog not yet shown has no size of its own until its layout runs.
+    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
     QRect frame = w->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     w->move(frame.topLeft());
 }
 
-Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Splash"));
     setAutoFillBackground(true);
@@ -130,7 +132,7 @@ frmLanguage::frmLanguage(int current, bool custom_available, QWidget* parent) : 
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumWidth(260);
 }
 
 int frmLanguage::language() const
@@ -157,7 +159,8 @@ frmUserData::frmUserData(const UserSettings& settings, QWidget* parent) : QDialo
         const QString value = settings.user_data[static_cast<std::size_t>(i)].trimmed();
         QWidget* field = nullptr;
         if (i == 2) {
-            auto* edit = new QPlainTextEdit(value);
+            // Stored with Windows line ends; edited with plain ones.
+            auto* edit = new QPlainTextEdit(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             edit->setTabChangesFocus(true);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 3 + 12);
             // A multi-line field has no length property: cut typed text.

@@ -4,6 +4,16 @@
 #include <QFileInfo>
 
 namespace soral {
+namespace {
+
+// A root folder already ends with its separator: "/" + "TALVERO_IT" is
+// "/TALVERO_IT", not "//TALVERO_IT".
+QString join(const QString& dir, const QString& name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+}  // namespace
 
 QString find_path(const QString& dir, const QString& relative)
 {
@@ -11,7 +21,7 @@ QString find_path(const QString& dir, const QString& relative)
     const QStringList parts = relative.split(QLatin1Char('/'));
     for (const QString& part : parts) {
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return {};
-        const QString exact = current + QLatin1Char('/') + part;
+        const QString exact = join(current, part);
         if (QFileInfo::exists(exact)) {
             current = exact;
             continue;
@@ -26,7 +36,7 @@ QString find_path(const QString& dir, const QString& relative)
             }
         }
         if (match.isEmpty()) return {};
-        current += QLatin1Char('/') + match;
+        current = join(current, match);
     }
     return current;
 }
@@ -34,7 +44,7 @@ QString find_path(const QString& dir, const QString& relative)
 QString path_or_new(const QString& dir, const QString& relative)
 {
     const QString found = find_path(dir, relative);
-    return found.isEmpty() ? dir + QLatin1Char('/') + relative : found;
+    return found.isEmpty() ? join(dir, relative) : found;
 }
 
 }  // namespace soral

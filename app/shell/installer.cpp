@@ -18,6 +18,7 @@ InstallerHooks default_installer_hooks()
     h.start = [](const QString& program, const QStringList& args, const QString& folder) {
         return QProcess::startDetached(program, args, folder);
     };
+    h.remove = [](const QString& path) { return QFile::remove(path); };
     h.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     return h;
 }
@@ -45,11 +46,16 @@ bool run_archive_installer(const QString& data_dir, StartupUi& ui, const Install
     ui.begin_busy();
     const bool started = hooks.start(wine, {native, QStringLiteral("/Y")}, QFileInfo(native).absolutePath());
     ui.message(QStringLiteral(" "), QStringLiteral("Installing Archives\nPlease, Press OK to confirm"));
+    bool deleted = true;
     if (started) {
         // The installer may still be running and hold its file; try again a
         // few times, then leave it to the user.
-        for (int attempt = 0; attempt < kDeleteAttempts && QFileInfo::exists(native); ++attempt) {
-            if (QFile::remove(native)) break;
+        deleted = false;
+        for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+            if (hooks.remove(native) || !QFileInfo::exists(native)) {
+                deleted = true;
+                break;
+            }
             hooks.pause(kDeletePauseMs);
         }
     }
@@ -57,7 +63,7 @@ bool run_archive_installer(const QString& data_dir, StartupUi& ui, const Install
     if (!started) {
         ui.message(QStringLiteral("Archive installer"),
                    QStringLiteral("The archive installer\n%1\ncould not be started.").arg(native));
-    } else if (QFileInfo::exists(native)) {
+    } else if (!deleted) {
         ui.message(QStringLiteral("Archive installer"),
                    QStringLiteral("The archive installer\n%1\ncould not be deleted. Please delete it, or it will be "
                                   "offered again at the next start.")

@@ -17,6 +17,8 @@ struct InstallerHooks {
     std::function<QString(const QString&)> find_program;
     // Starts program with arguments in folder, detached; true when started.
     std::function<bool(const QString& program, const QStringList& args, const QString& folder)> start;
+    // Deletes a file; true when it is gone.
+    std::function<bool(const QString&)> remove;
     // Waits between two deletion attempts.
     std::function<void(int ms)> pause;
 };

@@ -8,6 +8,7 @@
 #include "shell/ansi.hpp"
 #include "shell/files.hpp"
 #include "shell/messages.hpp"
+#include "units/units.hpp"
 
 namespace soral {
 namespace {
@@ -95,10 +96,24 @@ QString write_settings_file(const QString& path, const UserSettings& s)
     return {};
 }
 
+void make_usable(UserSettings& s)
+{
+    if (s.office_index < 0 || s.office_index > 11) s.office_index = 0;
+    if (s.measure_system != 1) s.measure_system = 0;
+    const auto defaults = talvero::units::default_units(s.measure_system);
+    for (int q = 0; q < 5; ++q) {
+        auto& unit = s.default_units[static_cast<std::size_t>(q)];
+        if (unit < 0 || unit >= talvero::units::unit_count(q)) unit = static_cast<qint16>(defaults[static_cast<std::size_t>(q)]);
+    }
+}
+
 SettingsRead read_settings()
 {
     SettingsRead r = read_settings_file(settings_path(g().start_dir));
-    if (r.ok) g().settings = r.settings;
+    if (r.ok) {
+        make_usable(r.settings);
+        g().settings = r.settings;
+    }
     return r;
 }
 

@@ -35,7 +35,12 @@ SettingsRead read_settings_file(const QString& path);
 // the reason.
 QString write_settings_file(const QString& path, const UserSettings& s);
 
-// The shell's own calls: read into g().settings, write g().settings (a failure
+// Values a damaged or foreign file may hold that no window can show: an
+// office outside 0..11 becomes 0, a unit system other than 0 or 1 metric, a
+// unit index outside its list the default of the unit system.
+void make_usable(UserSettings& s);
+
+// The shell's own calls: read into g().settings (made usable), write g().settings (a failure
 // is reported to the user through the message sink).
 SettingsRead read_settings();
 bool save_settings();
