@@ -104,7 +104,10 @@ const FanDetailOpener& fan_detail_opener() { return opener_slot(); }
 
 // ---- MaskField ------------------------------------------------------------
 
-MaskField::MaskField(Hooks hooks, QWidget* parent) : QLineEdit(parent), hooks_(std::move(hooks)) {}
+MaskField::MaskField(Hooks hooks, QWidget* parent) : QLineEdit(parent), hooks_(std::move(hooks))
+{
+    setAcceptDrops(false);  // dropped text would pass the key filter by
+}
 
 void MaskField::keyPressEvent(QKeyEvent* event)
 {
@@ -124,8 +127,8 @@ void MaskField::keyPressEvent(QKeyEvent* event)
     // The keypad's decimal key always types the user's decimal separator.
     const bool keypad_decimal = (event->modifiers() & Qt::KeypadModifier) &&
                                 (ch == QLatin1Char('.') || ch == QLatin1Char(','));
-    if (keypad_decimal) ch = hooks_.decimal();
-    if (!hooks_.accept(ch)) {
+    if (keypad_decimal && hooks_.decimal) ch = hooks_.decimal();
+    if (!hooks_.accept || !hooks_.accept(ch)) {
         event->accept();
         return;
     }
@@ -143,7 +146,7 @@ void MaskField::keyReleaseEvent(QKeyEvent* event)
     // Read only what a key of this field changed: a Tab released here after
     // moving in from another field must not re-read the entry text.
     if (pressed_ && text() != pressed_text_) {
-        hooks_.released();
+        if (hooks_.released) hooks_.released();
         pressed_text_ = text();
     }
 }
@@ -152,7 +155,7 @@ void MaskField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     pressed_ = false;
-    hooks_.entered();
+    if (hooks_.entered) hooks_.entered();
     QTimer::singleShot(0, this, [this] {
         if (hasFocus()) selectAll();
     });
@@ -162,7 +165,7 @@ void MaskField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     pressed_ = false;
-    hooks_.left();
+    if (hooks_.left) hooks_.left();
 }
 
 void MaskField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
@@ -192,7 +195,15 @@ frmSelezione::frmSelezione(QWidget* parent) : QWidget(parent)
     update_details();
 }
 
-frmSelezione::~frmSelezione() = default;
+frmSelezione::~frmSelezione()
+{
+    // The children outlive this part of the window while they are torn
+    // down: none may call back into it (a field losing the focus would).
+    for (MaskField* f : fields_) f->detach();
+    series_->toggled = nullptr;
+    grid_->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 DutyInput& frmSelezione::input() { return selection_state().input; }
 
@@ -519,7 +530,7 @@ void frmSelezione::options_changed()
     fields_[kPowerCorrection]->setEnabled(o.custom_correction);
     if (!o.custom_correction) {
         // Automatic shows the default factor, and holds it.
-        input().value[kPowerCorrection] = default_duty()[kPowerCorrection];
+        input().value[kPowerCorrection] = g().duty_defaults[kPowerCorrection];
         show_value(kPowerCorrection);
     }
 }

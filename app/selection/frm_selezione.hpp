@@ -35,6 +35,8 @@ public:
         std::function<void()> left;
     };
     MaskField(Hooks hooks, QWidget* parent);
+    // No more calls to the hooks (the window that set them is going away).
+    void detach() { hooks_ = {}; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
