@@ -2,7 +2,9 @@
 // ticking series, Start, sorting and opening a fan. The library is replaced
 // by a stand-in that returns prepared fans per product code, so every grid
 // value below is worked by hand from those fans.
+#include <QAction>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "selection/frm_selezione.hpp"
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
+#include "shell/mdifrm.hpp"
 #include "shell/messages.hpp"
 #include "shell/testi.hpp"
 
@@ -112,6 +115,7 @@ private slots:
     void sort_then_open_third_row();
     void unit_switch_rewrites_one_fan();
     void language_change();
+    void in_the_main_window();
 
 private:
     void tick(const QString& code);
@@ -495,6 +499,34 @@ void FrmSelezioneTest::language_change()
     QVERIFY(w_->start_button()->text() != QStringLiteral("SELECTION"));
     QCOMPARE(w_->windowTitle(), txt(Txt::selection, -1));
     load_builtin(2);
+}
+
+void FrmSelezioneTest::in_the_main_window()
+{
+    // "&Open .. / &Selection" shows the window; the unit and language
+    // switches of the main window reach it.
+    library.fans["AAA-B1"] = {fan("AAA 250 B1", "", 0.80f, 1450, 2.0456f, 12.25f)};
+    MDIfrm main;
+    auto* w = new frmSelezione;
+    main.attach(ChildKind::selection, w, w);
+    main.show();
+    QVERIFY(!w->isVisible());
+    QAction* open = main.menu_action(12);
+    QVERIFY(open->isEnabled());
+    open->trigger();
+    QVERIFY(w->isVisible());
+    tick(QStringLiteral("AAA-B1"));  // the series flag is shared: w_ ticks it for w
+    w->start_button()->click();
+    main.choose_units(true);
+    QCOMPARE(w->grid()->item(2, 3)->text(), QStringLiteral("2,743"));
+    QCOMPARE(w->grid()->item(1, 5)->text(), QStringLiteral("fpm    "));
+    main.choose_units(false);
+    QCOMPARE(w->grid()->item(2, 5)->text(), QStringLiteral("12,3"));
+    main.apply_language(1, 2);
+    QCOMPARE(w->windowTitle(), txt(Txt::selection, -1));
+    QVERIFY(w->windowTitle() != QStringLiteral("FAN SELECTION"));
+    main.apply_language(2, 1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("FAN SELECTION"));
 }
 
 QTEST_MAIN(FrmSelezioneTest)
