@@ -139,6 +139,7 @@ void write_catalogue(const Catalogue& c, const fs::path& out)
             write_bytes(out / (s.code + "_" + lang + ".txt"), s.text.at(lang));
         }
         write_bytes(out / (s.code + ".bmp"), series_picture(s));
+        write_bytes(out / (s.code + ".emf"), series_drawing(s));
     }
     for (const auto& f : c.families)
         for (const char* lang : kLanguages) write_bytes(out / (f.code + "_" + lang + ".txt"), f.text.at(lang));

@@ -272,6 +272,17 @@ json dump_file(const fs::path& file)
         out["width"] = w;
         out["height"] = h;
         out["bits_per_pixel"] = bits;
+    } else if (ext == ".emf") {
+        out["kind"] = "drawing";
+        std::uint32_t type = 0, signature = 0, records = 0;
+        if (bytes.size() >= 56) {
+            std::memcpy(&type, bytes.data(), 4);
+            std::memcpy(&signature, bytes.data() + 40, 4);
+            std::memcpy(&records, bytes.data() + 52, 4);
+        }
+        if (type != 1 || signature != 0x464D4520) throw std::runtime_error(file.string() + ": not an enhanced metafile");
+        out["bytes"] = bytes.size();
+        out["metafile_records"] = records;
     } else {
         throw std::runtime_error(file.string() + ": not a data file this tool knows");
     }

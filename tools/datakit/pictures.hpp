@@ -13,3 +13,12 @@ std::string series_picture(const SeriesData& series);
 std::string logo_picture();
 
 }  // namespace talvero::datakit
+
+namespace talvero::datakit {
+
+// The bytes of the series' dimension drawing, an enhanced metafile: front
+// and side outline of the fan with the dimension letters of the drawing
+// window's table.
+std::string series_drawing(const SeriesData& series);
+
+}  // namespace talvero::datakit
