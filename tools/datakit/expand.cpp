@@ -281,7 +281,7 @@ void speed_curves(Fan& f)
         grp = {};
         grp[0] = n * f.speed_factor;
         // p(Q) = k^2 p_ref(Q / (k m)) with Q the whole-fan flow.
-        for (int i = 0; i <= 4 && i <= 5; ++i)
+        for (int i = 0; i <= 4; ++i)
             grp[static_cast<std::size_t>(1 + i)] =
                 100 * r.pressure[static_cast<std::size_t>(i)] * std::pow(k, 2 - i) / std::pow(1000 * f.mult, i);
         grp[7] = r.qmin * k * f.mult;

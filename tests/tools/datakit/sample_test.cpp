@@ -472,4 +472,18 @@ TEST(Dump, EveryGeneratedFileAndNothingElse)
     EXPECT_EQ(j["fans"].size(), 1u);
 }
 
+TEST(Dump, GarbageNeitherCrashesDumpNorCheck)
+{
+    // Bytes no writer produces: counts far beyond their arrays, NaN numbers,
+    // text bytes that are not valid UTF-8 once read as characters.
+    const fs::path dir = sample().dir.parent_path() / "garbage";
+    fs::create_directories(dir);
+    const std::string junk(12041 * 2, '\xFF');
+    for (const char* name : {"TAL_INI.INI", "X-Y.DAT", "X-Y.nse", "X-Y.PRD", "X-Y_ENU.ACS", "cinghie.arc"}) {
+        std::ofstream(dir / name, std::ios::binary) << junk;
+        EXPECT_NO_THROW(dump_file(dir / name).dump()) << name;
+    }
+    EXPECT_FALSE(check_directory(dir).empty());
+}
+
 }  // namespace
