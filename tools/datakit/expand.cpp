@@ -574,7 +574,9 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
     const double outlet_level = get_or<double>(j, "outlet_level", -9999, where);
     const double inlet_level = get_or<double>(j, "inlet_level", -9999, where);
     const bool noise = get_or<bool>(j, "noise_data", false, where);
-    const bool roller = get_or<std::string>(j, "bearing", "ball", where) == "roller";
+    const std::string bearing = get_or<std::string>(j, "bearing", std::string("ball"), where);
+    if (bearing != "ball" && bearing != "roller") fail(where, "bearing is ball or roller");
+    const bool roller = bearing == "roller";
     const auto temp = get<std::array<double, 2>>(j, "temperature", where);
     const auto motor = get<std::array<double, 5>>(j, "motor_factors", where);
     const double loss500 = get_or<double>(j, "speed_loss", 0, where);
@@ -659,9 +661,7 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
             P[21 + m] = inlet_level == 0 ? 0.0f : offsets[m] + (m < 2 ? 1.0f : 0.0f);
         }
         const int shaft = standard_shaft((12 + 0.055 * size) * fam.shaft);
-        const double rating = (roller ? 50.0 : 18.0) * shaft * shaft;  // N
         P[29] = roller ? 10.0f / 3.0f : 3.0f;
-        P[30] = static_cast<float>(round_to(rating, 100));
         P[31] = static_cast<float>(size);
         P[65] = static_cast<float>(motor[0]);
         P[66] = static_cast<float>(motor[1]);
@@ -685,6 +685,17 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
             p_max = std::max(p_max, f.p_ref(q) * std::pow(limit_max / r.n_ref, 2));
             pw_max = std::max(pw_max, f.fan_power(q, limit_max));
         }
+        // Bearings rated for the belt pull they see: the dynamic shaft load of
+        // a drive at 20 m/s carrying 1.3 times the largest power (about 1.6
+        // times the peripheral force) for 60000 h at the speed limit. The
+        // belt-drive check divides this rating by the whole shaft load, so a
+        // catalogue rating of the bearing alone would promise lives of
+        // millions of hours.
+        const double exponent = P[29];
+        const double shaft_load = 1.6 * 1.3 * pw_max / 20;  // kN
+        auto life_factor = [&](double hours) { return std::pow(60 * limit_max * hours / 1e6, 1 / exponent); };
+        const double rating = std::max(1000.0, round_to(1000 * shaft_load * life_factor(60000), 100));
+        P[30] = static_cast<float>(rating);
         P[0] = static_cast<float>(standard_motor(pw_max * motor[2]));
         P[1] = static_cast<float>(limit_max * speed_factor);
         P[2] = static_cast<float>(temp[0]);
@@ -703,7 +714,7 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
         S[8] = static_cast<float>(std::round(fam.box[1] * size));
         S[9] = static_cast<float>(std::round(fam.box[2] * size));
         S[10] = static_cast<float>(shaft);
-        S[11] = static_cast<float>(round_to(0.3 * rating, 10));
+        S[11] = static_cast<float>(round_to(rating / life_factor(20000), 10));  // load for 20000 h at the limit
 
         for (std::size_t i = 0; i < 19; ++i) P[33 + i] = static_cast<float>(std::round(fam.dims[i] * size));
         const Key key = key_for(shaft);
