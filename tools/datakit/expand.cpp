@@ -559,6 +559,16 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
     s.product_extra = get_or<std::string>(top, "product_date", "", "catalogue.json");
     s.accessory_version = get<std::string>(top, "accessory_version", "catalogue.json");
     s.product_description = to_cp1252(get<std::string>(j, "catalogue_line", where));
+    // Every text must fit its field: a cut version or description would
+    // pass unnoticed in the programs.
+    auto fits = [&](const std::string& text, std::size_t room, const char* what) {
+        if (text.size() > room) fail(where, std::string(what) + " \"" + text + "\" is longer than " + std::to_string(room) + " characters");
+    };
+    fits(s.archive_version, 18, "archive_version");
+    fits(s.product_version, 20, "product_version");
+    fits(s.product_extra, 10, "product_date");
+    fits(s.accessory_version, 15, "accessory_version");
+    fits(s.product_description, 30, "catalogue_line");
     s.text = cp1252_all(languages(j, "text", where), where);
     s.name = languages(j, "name", where);
     s.picture = fam.picture;

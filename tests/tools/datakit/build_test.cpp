@@ -58,6 +58,9 @@ const BadSource kBad[] = {
     {"text_outside_the_code_page",
      [](const fs::path& s) { edit(s / "families/cbk.json", [](json& j) { j["text"]["DEU"][0] = "\xE4\xB8\xAD"; }); },
      "families/cbk.json: DEU text"},
+    {"version_too_long",
+     [](const fs::path& s) { edit(s / "catalogue.json", [](json& j) { j["accessory_version"] = "SAMPLE 2026.12.31"; }); },
+     "accessory_version \"SAMPLE 2026.12.31\" is longer than 15 characters"},
     {"too_many_belt_lengths",
      [](const fs::path& s) {
          edit(s / "belts.json", [](json& j) {
