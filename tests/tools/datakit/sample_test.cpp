@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "belt/belt_catalogue.hpp"
+#include "belt/drive.hpp"
 #include "datakit.hpp"
+#include "fixture.hpp"
 
 using namespace talvero;
 using namespace talvero::datakit;
@@ -448,6 +450,41 @@ TEST(BeltCatalogue, RatingsInLineWithPublishedNarrowVBelts)
             EXPECT_GE(seg["slope_kw_per_rpm"].get<double>(), prev);
             prev = seg["slope_kw_per_rpm"];
         }
+    }
+}
+
+// The belt sizing finds drives for fans of the sample at a typical duty
+// with the sample's own belt catalogue and the fans' shaft and bearing data.
+TEST(BeltCatalogue, SizesDrivesForSampleFans)
+{
+    test::DataDir dir;
+    write_catalogue(load_catalogue(TALVERO_SAMPLE_SOURCES), dir.path());
+    struct Duty { const char* fan; double speed, power; };
+    // Speeds and powers of the 10000 m3/h, 500 Pa duty by the fan laws (see TypicalDutyIsMetBySeveralSeries).
+    for (const Duty& d : {Duty{"CBK 710 R", 859, 1.94}, Duty{"CFW 500 S", 857, 2.84}, Duty{"AXV 560 M", 1966, 2.37},
+                          Duty{"CBK 1000 H", 929, 15.6}}) {
+        const std::string code = std::string(d.fan).substr(0, 3) + "-" + std::string(d.fan).substr(std::string(d.fan).rfind(' ') + 1);
+        const json dat = dump_file(dir.path() / (code + ".DAT"));
+        json fan;
+        for (const auto& f : dat["fans"])
+            if (f["designation"] == d.fan) fan = f;
+        ASSERT_FALSE(fan.is_null()) << d.fan;
+        int sections_with_drives = 0;
+        for (const char* section : {"SPZ", "SPA", "SPB", "SPC"}) {
+            belt::DriveRequest rq;
+            rq.section = section;
+            rq.fan_shaft = fan["standard"]["shaft_diameter_mm"].get<int>();
+            rq.fan_bearing_rating = fan["parameters"]["bearing_dynamic_rating_n"].get<float>();
+            rq.fan_bearing_exponent = fan["parameters"]["bearing_life_exponent"].get<float>();
+            rq.fan_speed = static_cast<float>(d.speed);
+            rq.fan_power = static_cast<float>(d.power);
+            rq.frequency = 50;
+            rq.poles = 4;
+            rq.mode = 2;
+            const belt::DriveOutcome out = belt::trasmissione(rq);
+            if (out.result > 0) ++sections_with_drives;
+        }
+        EXPECT_GE(sections_with_drives, 1) << d.fan;
     }
 }
 
