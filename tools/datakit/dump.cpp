@@ -57,14 +57,16 @@ const char* kDimensionNames[26] = {"A", "B", "C", "E", "F", "G", "H", "L", "M", 
 
 const char* kTableNames[4] = {"power_lines", "sound_lines", "speed_curves", "efficiency_lines"};
 
-json curve_table(const CurveTable& t)
+// Value 7 of a group is the lowest flow of the curve, except on the lines of
+// constant sound level, where it is the flow cut-off (0: none).
+json curve_table(const CurveTable& t, bool sound)
 {
     json list = json::array();
     for (const auto& g : t.groups) {
         if (g[0] == 0) break;  // the first unused group ends the table
         list.push_back({{"parameter", g[0]},
                         {"coefficients", std::vector<double>(g.begin() + 1, g.begin() + 7)},
-                        {"q_low", g[7]},
+                        {sound ? "flow_cutoff" : "q_low", g[7]},
                         {"q_high", g[8]}});
     }
     return list;
@@ -98,7 +100,7 @@ json fan_json(const FanRecord& f, std::size_t number)
     for (std::size_t i = 0; i < 16; ++i) standard[kStandardNames[i]] = f.standard[i];
     j["standard"] = standard;
     json tables;
-    for (std::size_t t = 0; t < 4; ++t) tables[kTableNames[t]] = curve_table(f.curves[t]);
+    for (std::size_t t = 0; t < 4; ++t) tables[kTableNames[t]] = curve_table(f.curves[t], t == 1);
     j["curves"] = tables;
     return j;
 }
