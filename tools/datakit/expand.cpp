@@ -393,12 +393,13 @@ void efficiency_lines(Fan& f)
 
 // Band offsets of the simple model: the family's spectrum at the reference
 // speed, normalised so that the A-weighted bands add up to the level itself.
-std::array<float, 8> band_offsets(const Family& fam, double n_ref)
+// `low_boost` raises the two lowest bands before the normalisation.
+std::array<float, 8> band_offsets(const Family& fam, double n_ref, double low_boost)
 {
     std::array<double, 8> s{};
     double sum = 0;
     for (std::size_t m = 0; m < 8; ++m) {
-        s[m] = spectrum_shape(fam, std::log10(kBandFrequency[m] / (n_ref / 60)));
+        s[m] = spectrum_shape(fam, std::log10(kBandFrequency[m] / (n_ref / 60))) + (m < 2 ? low_boost : 0.0);
         sum += std::pow(10.0, (s[m] + kAWeighting[m]) / 10);
     }
     const double c = -10 * std::log10(sum);
@@ -575,6 +576,8 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
     s.colour = fam.colour;
 
     const auto sizes = get<std::vector<int>>(j, "sizes", where);
+    if (sizes.empty() || !std::is_sorted(sizes.begin(), sizes.end()) || sizes.front() < 100 || sizes.back() > 3150)
+        fail(where, "sizes are impeller diameters from 100 to 3150 mm in ascending order");
     const auto tip = get<std::array<double, 3>>(j, "tip_speed", where);  // min, reference, max m/s
     if (!(tip[0] > 0 && tip[0] < tip[1] && tip[1] <= tip[2])) fail(where, "tip_speed must be min < reference <= max");
     const double mult = get_or<double>(j, "multiplier", 1, where);
@@ -664,11 +667,12 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
         P[9] = 1.0f;
         P[11] = static_cast<float>(outlet_level);
         P[20] = static_cast<float>(inlet_level);
-        const auto offsets = band_offsets(fam, r.n_ref);
+        // The inlet radiates a little more of the low end than the outlet.
+        const auto outlet_offsets = band_offsets(fam, r.n_ref, 0.0);
+        const auto inlet_offsets = band_offsets(fam, r.n_ref, 1.0);
         for (std::size_t m = 0; m < 8; ++m) {
-            P[12 + m] = outlet_level == 0 ? 0.0f : offsets[m];
-            // The inlet radiates a little more of the low end.
-            P[21 + m] = inlet_level == 0 ? 0.0f : offsets[m] + (m < 2 ? 1.0f : 0.0f);
+            P[12 + m] = outlet_level == 0 ? 0.0f : outlet_offsets[m];
+            P[21 + m] = inlet_level == 0 ? 0.0f : inlet_offsets[m];
         }
         const int shaft = standard_shaft((12 + 0.055 * size) * fam.shaft);
         P[29] = roller ? 10.0f / 3.0f : 3.0f;

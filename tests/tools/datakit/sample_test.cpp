@@ -392,8 +392,7 @@ TEST(SampleCatalogue, BandOffsetsAddUpToTheLevel)
             if (marker == 0) continue;
             double sum = 0;
             for (int b = 0; b < 8; ++b) sum += std::pow(10.0, (offsets[static_cast<std::size_t>(b)] + kAw[b]) / 10);
-            // The inlet carries 1 dB more in the two lowest bands.
-            EXPECT_NEAR(10 * std::log10(sum), 0.0, std::string(side) == "inlet" ? 0.6 : 0.2) << f.fan["designation"] << side;
+            EXPECT_NEAR(10 * std::log10(sum), 0.0, 0.2) << f.fan["designation"] << side;
         }
     }
 }
