@@ -570,6 +570,8 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
     fits(s.product_extra, 10, "product_date");
     fits(s.accessory_version, 15, "accessory_version");
     fits(s.product_description, 30, "catalogue_line");
+    // The product and accessory lists are comma-separated lines.
+    if (s.product_description.find(',') != std::string::npos) fail(where, "catalogue_line holds a comma");
     s.text = cp1252_all(languages(j, "text", where), where);
     s.name = languages(j, "name", where);
     s.picture = fam.picture;
@@ -771,6 +773,8 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
                 if (a.entries[e].code.size() > 20 || a.entries[e].description.size() > 80 ||
                     a.entries[e].quantity.size() > 5)
                     fail(where, "accessory " + accessories[e] + " does not fit its fields (20/80/5)");
+                if ((a.entries[e].code + a.entries[e].description + a.entries[e].quantity).find(',') != std::string::npos)
+                    fail(where, "accessory " + accessories[e] + " holds a comma in its " + lang + " fields");
             }
             list.push_back(a);
         }

@@ -58,6 +58,10 @@ const BadSource kBad[] = {
     {"text_outside_the_code_page",
      [](const fs::path& s) { edit(s / "families/cbk.json", [](json& j) { j["text"]["DEU"][0] = "\xE4\xB8\xAD"; }); },
      "families/cbk.json: DEU text"},
+    {"comma_in_accessory_text",
+     // The accessory list is read back as comma-separated fields.
+     [](const fs::path& s) { edit(s / "accessories.json", [](json& j) { j["SC"]["text"]["FRA"] = "Variateur, 400 V"; }); },
+     "accessory SC holds a comma in its FRA fields"},
     {"version_too_long",
      [](const fs::path& s) { edit(s / "catalogue.json", [](json& j) { j["accessory_version"] = "SAMPLE 2026.12.31"; }); },
      "accessory_version \"SAMPLE 2026.12.31\" is longer than 15 characters"},
