@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 
 #include "frame/archive.hpp"
@@ -177,6 +180,53 @@ void keep_best(std::vector<Candidate>& candidates)
     candidates = std::move(kept);
 }
 
+// The records of a fan archive. An archive of ordinary size is read in one go
+// and both passes of the selection work from memory; a very large file is
+// read record by record.
+class ArchiveRecords {
+public:
+    static std::optional<ArchiveRecords> open(const std::filesystem::path& path)
+    {
+        auto archive = FanArchive::open(path);
+        if (!archive) return std::nullopt;
+        ArchiveRecords records(std::move(*archive));
+        constexpr std::size_t kInMemory = 64u << 20;
+        const std::size_t size = records.count() * kFanRecordLength;
+        if (size > 0 && size <= kInMemory) {
+            std::ifstream in(path, std::ios::binary);
+            auto bytes = std::make_unique_for_overwrite<char[]>(size);  // filled by the read
+            in.read(bytes.get(), static_cast<std::streamsize>(size));
+            if (static_cast<std::size_t>(in.gcount()) == size) records.bytes_ = std::move(bytes);
+        }
+        return records;
+    }
+
+    std::size_t count() const { return archive_.count(); }
+
+    // The record without its curve tables, into `fan`. False past the end.
+    bool read_head(std::size_t number, FanRecord& fan)
+    {
+        if (!bytes_) {
+            auto full = archive_.read(number);
+            if (!full) return false;
+            fan = std::move(*full);
+            return true;
+        }
+        if (number < 1 || number > count()) return false;
+        decode_fan_head(record(number), fan);
+        return true;
+    }
+
+private:
+    std::span<const char, kFanRecordLength> record(std::size_t number) const
+    {
+        return std::span<const char, kFanRecordLength>(bytes_.get() + (number - 1) * kFanRecordLength, kFanRecordLength);
+    }
+    explicit ArchiveRecords(FanArchive archive) : archive_(std::move(archive)) {}
+    FanArchive archive_;
+    std::unique_ptr<char[]> bytes_;  // every record, or empty when read record by record
+};
+
 }  // namespace
 
 bool is_fan_designation(std::string_view name)
@@ -187,10 +237,17 @@ bool is_fan_designation(std::string_view name)
 
 void rank_candidates(std::vector<Candidate>& c)
 {
+    // The exchanges run on positions; the candidates move once at the end.
     const std::size_t n = c.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (std::size_t j = i; j < n; ++j)
-            if (c[j].values[kEff] > c[i].values[kEff]) std::swap(c[i], c[j]);
+            if (c[order[j]].values[kEff] > c[order[i]].values[kEff]) std::swap(order[i], order[j]);
+    std::vector<Candidate> ranked;
+    ranked.reserve(n);
+    for (std::size_t i : order) ranked.push_back(std::move(c[i]));
+    c = std::move(ranked);
 }
 
 EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
@@ -207,18 +264,18 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
     const auto noise_path = find_data_file(replace_extension(archive_path->filename().string(), "nse"));
     const bool noise = noise_path.has_value();
 
-    auto archive = FanArchive::open(*archive_path);
+    auto archive = ArchiveRecords::open(*archive_path);
     if (!archive || archive->count() == 0) {
         out.code = kNoArchive;
         return out;
     }
 
     std::vector<Candidate> candidates;
+    FanRecord fan;
     for (std::size_t number = 2; number <= archive->count(); ++number) {
-        auto fan = archive->read(number);
-        if (!fan) break;  // unreadable from here on: as the end of the file
-        if (single && !equal_padded(fan->designation, name)) continue;
-        auto c = candidate_of(in, *fan, number, noise);
+        if (!archive->read_head(number, fan)) break;  // unreadable from here on: as the end of the file
+        if (single && !equal_padded(fan.designation, name)) continue;
+        auto c = candidate_of(in, fan, number, noise);
         if (!c) {
             if (single) {
                 out.code = kNoCandidate;
@@ -240,29 +297,31 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
     }
 
     const int selector = in.free_outlet ? 0 : 2;
+    std::optional<RecordFile> noise_file;  // opened once, at the first ranked fan
     for (const Candidate& c : candidates) {
         if (out.results.size() >= capacity) break;
-        auto fan = archive->read(static_cast<std::size_t>(c.record));
-        if (!fan) break;
-        const auto& f = fan->param;
+        if (!archive->read_head(static_cast<std::size_t>(c.record), fan)) break;
+        const auto& f = fan.param;
         const double motor = motor_power(c.values[kPower], in.power_correction, f);
         const double q = static_cast<double>(in.flow) / 3600.0;
         const double k = static_cast<double>(c.values[kTotal]) * kStandardDensitySingle /
                          (static_cast<double>(c.values[kDensity]) * q * q);
         const std::string_view status = status_of(in, c, motor, k, f);
         if (single && status == kOutOfLimit) continue;
-        FanResult r = result_of(in, c, *fan, motor, status);
+        FanResult r = result_of(in, c, fan, motor, status);
 
         if (noise) {
             // Noise data out of step with the archive, or a point outside the
             // tables, ends the list here: what is written stays.
-            const NoiseRead read = read_noise_record(*noise_path, static_cast<std::size_t>(c.record), fan->designation);
+            if (!noise_file) noise_file = RecordFile::open(*noise_path, kNoiseRecordLength);
+            if (!noise_file) break;
+            const NoiseRead read = read_noise_record(*noise_file, static_cast<std::size_t>(c.record), fan.designation);
             if (read.error != 0) break;
             const double whole_flow = static_cast<double>(c.unit_flow) * static_cast<double>(f[5]) / 3600.0;
             const double kp = sound::point_parameter(static_cast<double>(f[31]) / 1000.0, c.values[kTotal],
                                                      c.values[kDensity], whole_flow);
             sound::SidePair sides;
-            if (sound::generalised_spectrum(kp, selector, c.values[kArchiveSpeed], read.record, fan->outlet_area, sides) != 0)
+            if (sound::generalised_spectrum(kp, selector, c.values[kArchiveSpeed], read.record, fan.outlet_area, sides) != 0)
                 break;
             r.outlet_lwa = sides.outlet[sound::kLwA];
             r.inlet_lwa = sides.inlet[sound::kLwA];
