@@ -57,7 +57,7 @@ std::string_view status_of(const EngineInput& in, const Candidate& c, double mot
         return kOutOfLimit;
     if (f[70] != 0 && k > f[70]) return kTooLeft;
     if (f[71] != 0 && k < f[71]) return kTooRight;
-    return {};
+    return "";
 }
 
 void put_spectrum(const sound::Spectrum& s, float& lw, float (&bands)[8])

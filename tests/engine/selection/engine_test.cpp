@@ -309,3 +309,23 @@ TEST(SelectFans, NoiseDataGivesTheSpectrumAndAMismatchEndsTheList)
     EXPECT_GT(r.outlet_lwa, 0.0f);
     EXPECT_LT(r.outlet_lwa, r.outlet_lw);
 }
+
+TEST(SelectFans, SeveralPointsOnAHighDegreeCurveOnlyDropThatFan)
+{
+    // (x - 1)(x - 3)(x^2 + 1)(x - 10) = 0 at 1000 m3/h and 100 Pa: two
+    // intersections in 500..4000 m3/h. The other fan meets the duty at 525 rpm.
+    test::DataDir dir;
+    FanRecord quintic = fan("FAM 300 R");
+    quintic.pressure = {-30, 43, -43, 44, -14, 1, 0};
+    quintic.qmax = 4000;
+    dir.write_archive("FAM-R.DAT", "V1", {quintic, fan("FAM 400 R")});
+    EngineInput in = duty("FAM-R");
+    in.flow = 1000;
+    in.pressure = 100;
+    const EngineOutput out = select_fans(in, 31);
+    EXPECT_EQ(out.code, 0);
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_EQ(text(out.results[0].designation, 9), "FAM 400 R");
+    in.name = "FAM 300 R";
+    EXPECT_EQ(select_fans(in, 31).code, kNoCandidate);
+}
