@@ -1,6 +1,7 @@
 // talvero fan: the full operating point of one fan with its outlet and inlet
 // sound spectrum.
 #include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     GET_CALCULATION_FANALONE(&zero, &zero, &duty.duty, name.data(), &zero, &zero, out.data());
     const double code = out[TALVERO_FA_CODE];
     if (code != 0) {
-        const int c = static_cast<int>(code);
+        const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
         throw Failure(selection_message(c == code ? c : 0, designation));
     }
 

@@ -86,7 +86,7 @@ int run_select(const std::vector<std::string>& words, Context& context)
         const auto name = name_field(code);
         int32_t zero = 0;
         GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &result_code, results.data());
-        const int c = static_cast<int>(result_code);
+        const int c = std::isfinite(result_code) && std::abs(result_code) < 1e6 ? static_cast<int>(result_code) : 0;
         if (result_code > 0 && result_code == c && c >= 101 && c <= 105) {
             context.err << "talvero: " << selection_message(c, code) << "\n";
             continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fixture.hpp"
+#include "frame/text.hpp"
 #include "selection/engine.hpp"
 #include "sound/spectrum.hpp"
 
@@ -328,4 +329,53 @@ TEST(SelectFans, SeveralPointsOnAHighDegreeCurveOnlyDropThatFan)
     EXPECT_EQ(text(out.results[0].designation, 9), "FAM 400 R");
     in.name = "FAM 300 R";
     EXPECT_EQ(select_fans(in, 31).code, kNoCandidate);
+}
+
+TEST(SelectFans, ArbitraryBytesNeverCrashOrHang)
+{
+    // Archives and noise files of random bytes, and random bytes in the
+    // number fields of otherwise sound records: every call returns.
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (int round = 0; round < 8; ++round) {
+        test::DataDir dir;
+        std::string archive(kFanRecordLength * 20 + 77, '\0');
+        for (auto& c : archive) c = static_cast<char>(next() >> 24);
+        std::vector<FanRecord> fans;
+        for (int i = 0; i < 20; ++i) {
+            FanRecord f = fan("FAM " + std::to_string(400 + i) + " R");
+            auto bytes = encode_fan_record(f);
+            for (std::size_t k = 18; k < 622; k += 1 + next() % 16) bytes[k] = static_cast<char>(next() >> 24);
+            fans.push_back(decode_fan_record(bytes));
+        }
+        if (round % 2 == 0) {
+            dir.write("FAM-R.DAT", archive);
+        } else {
+            dir.write_archive("FAM-R.DAT", "V1", fans);
+        }
+        std::string noise(kNoiseRecordLength * 21, '\0');
+        for (auto& c : noise) c = static_cast<char>(next() >> 24);
+        for (std::size_t i = 0; i < 20; ++i) {
+            // Records that belong to their fans, with table shapes in range and random contents.
+            char* record = noise.data() + (i + 1) * kNoiseRecordLength;
+            write_field(record, 25, "FAM " + std::to_string(400 + i) + " R");
+            for (std::size_t t = 0; t < 4; ++t) {
+                const auto columns = static_cast<std::int16_t>(5 + next() % 21);
+                const auto rows = static_cast<std::int16_t>(3 + next() % 28);
+                std::memcpy(record + 25 + t * 3004, &columns, 2);
+                std::memcpy(record + 25 + t * 3004 + 2, &rows, 2);
+            }
+        }
+        if (round % 4 >= 2) dir.write("FAM-R.nse", noise);
+        for (bool free_outlet : {false, true}) {
+            EngineInput in = duty("FAM-R");
+            in.free_outlet = free_outlet;
+            const EngineOutput out = select_fans(in, 31);
+            EXPECT_LE(out.results.size(), 31u);
+            for (const auto& r : out.results) EXPECT_TRUE(std::isfinite(r.efficiency));
+        }
+    }
 }
