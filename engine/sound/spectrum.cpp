@@ -195,8 +195,10 @@ double point_parameter(double diameter_m, double pressure, double density, doubl
 SpeedForLevel speed_for_level(const LevelQuery& q, const NoiseRecord& record)
 {
     SpeedForLevel result;
-    const int table = q.selector + q.side;  // 1-based table number
-    if (q.selector < 0 || q.side < 1 || table < 1 || table > 4 || record.tables[static_cast<std::size_t>(table - 1)].columns == 0) {
+    // Side 1 is the inlet; any other side is the outlet.
+    const int side = q.side == 1 ? 1 : 2;
+    const int table = q.selector + side;  // 1-based table number
+    if (q.selector < 0 || q.selector > 2 || record.tables[static_cast<std::size_t>(table - 1)].columns == 0) {
         result.error = kNoTable;
         return result;
     }
@@ -210,7 +212,7 @@ SpeedForLevel speed_for_level(const LevelQuery& q, const NoiseRecord& record)
     auto level = [&](double n, double& lwa) {
         SidePair pair;
         const int e = generalised_spectrum(k, q.selector, n, record, q.outlet_area, pair);
-        if (e == 0) lwa = (q.side == 1 ? pair.inlet : pair.outlet)[kLwA];
+        if (e == 0) lwa = (side == 1 ? pair.inlet : pair.outlet)[kLwA];
         return e;
     };
 

@@ -102,7 +102,7 @@ struct LevelQuery {
     double n_min = 0, n_max = 0, n_ref = 0;
     double target = 0;                     // LwA, dB
     int selector = 2;                      // 0 free outlet, 2 ducted outlet
-    int side = 1;                          // 1 inlet, 2 outlet
+    int side = 1;                          // 1 inlet, any other value outlet
     double flow_multiplier = 1;
     double speed_factor = 1;
     double outlet_area = 0;                // m2
