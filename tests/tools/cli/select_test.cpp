@@ -144,3 +144,33 @@ TEST(CliFan, OperatingPointAndSpectrum)
     EXPECT_NE(run.out.find("\"operating_point\""), std::string::npos);
     EXPECT_EQ(talvero_cli({"fan", "--help"}).exit, 0);
 }
+
+#ifdef TALVERO_SAMPLE_DIR
+// The generated sample catalogue: every series, a duty in the middle of the
+// range, a ranked list at once.
+TEST(CliSelect, SampleCatalogueGivesARankedList)
+{
+    test::TempWorkDir work;
+    const CliRun run = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "select", "--series", "all", "--flow", "10000",
+                                    "--pressure", "500", "--format", "csv"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line, first_fan;
+    std::getline(lines, line);  // heading
+    double previous = 100;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const auto comma = line.find(',');
+        const double efficiency = std::stod(line.substr(comma + 1));
+        EXPECT_GT(efficiency, 0);
+        EXPECT_LE(efficiency, previous) << line;
+        previous = efficiency;
+        if (rows++ == 0) first_fan = line.substr(0, comma);
+    }
+    EXPECT_GE(rows, 3);
+    const CliRun fan = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "fan", first_fan, "--flow", "10000",
+                                    "--pressure", "500"});
+    EXPECT_EQ(fan.exit, 0) << fan.err;
+    EXPECT_NE(fan.out.find("8000"), std::string::npos);
+}
+#endif
