@@ -102,6 +102,12 @@ TEST(CliSelect, UnitsAreConvertedWithTheUnitTable)
                                    "--pressure", "101.9716213mmwg", "--total", "--density", "0.07635752625lb/ft3"});
     ASSERT_EQ(other.exit, 0) << other.err;
     EXPECT_EQ(other.out, metric.out);
+
+    // Shaft power 0.88 kW * 1.341 = 1.18 hp; velocity 11.111 m/s * 196.85 = 2187 ft/min.
+    const CliRun us = talvero_cli(with_duty({"select", "--series", "FAM-R", "--format", "csv", "--us-units"}));
+    ASSERT_EQ(us.exit, 0) << us.err;
+    EXPECT_NE(us.out.find("shaft_power_hp,speed_rpm,outlet_velocity_fpm"), std::string::npos) << us.out;
+    EXPECT_NE(us.out.find("FAM 400 R,63.1,58.4,1.18,1450,2187,74.4,1.864,"), std::string::npos) << us.out;
 }
 
 TEST(CliSelect, ErrorsAndLibraryCodes)
