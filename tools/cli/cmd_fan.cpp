@@ -31,7 +31,9 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     const double code = out[TALVERO_FA_CODE];
     if (code != 0) {
         const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
-        throw Failure(selection_message(c == code ? c : 0, designation));
+        std::string message = selection_message(c == code ? c : 0, designation);
+        if (c == TALVERO_E_NO_FAN) message += "\n(no operating point for this duty, or one outside the fan's limits)";
+        throw Failure(message);
     }
 
     Table point;
