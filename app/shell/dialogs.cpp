@@ -67,6 +67,17 @@ void centre_window(QWidget* w)
     w->move(frame.topLeft());
 }
 
+int open_centred(QWidget* w, bool modal)
+{
+    centre_window(w);
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && modal) return dialog->exec();
+    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return 0;
+}
+
 Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Splash"));

@@ -21,6 +21,11 @@ QPixmap fan_picture(int size);
 
 void centre_window(QWidget* w);
 
+// Centres `w` on the screen and shows it: a modal dialog returns its result
+// when it closes; anything else is shown (application-modal when asked) and
+// 0 returned at once.
+int open_centred(QWidget* w, bool modal);
+
 // Shown while the program starts; a key press or a click closes it.
 class Splash : public QWidget {
 public:

@@ -115,6 +115,7 @@ private slots:
     void calculate_fan_failure_keeps_the_stored_fan();
     void catalogue_calls();
     void missing_library_is_fatal();
+    void exports_are_resolved_by_name();
     void built_library_loads_by_name();
 };
 
@@ -347,6 +348,33 @@ void BridgeTest::missing_library_is_fatal()
     QVERIFY(reasons[0].contains(QStringLiteral("could not be loaded")));
     QVERIFY(!b.loaded());
     QCOMPARE(b.fan_last, -1);
+}
+
+void BridgeTest::exports_are_resolved_by_name()
+{
+    CapturedMessages messages;
+    QTemporaryDir dir;
+    Bridge b;
+    // The first candidate does not exist; the second is taken.
+    b.set_library_candidates({dir.path() + QStringLiteral("/libtalvero.so"), QStringLiteral(FAKE_ENGINE_FILE)});
+    QStringList reasons;
+    b.set_fatal_handler([&](const QString& why) { reasons << why; });
+    QCOMPARE(b.archive_version(3), QStringLiteral("fake archive 3"));
+    QVERIFY(reasons.isEmpty());
+    QVERIFY(b.loaded());
+    QCOMPARE(b.fan_standards(QStringLiteral("AAA 250 B1"))[2], 12345.0);
+    b.clear_fans();
+    b.select_series(QStringLiteral("AAA-B1"), EngineDuty{});
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].first, QStringLiteral("TALVERO DLL - WARNING!"));
+
+    Bridge partial;
+    partial.set_library_candidates({QStringLiteral(FAKE_ENGINE_PARTIAL_FILE)});
+    partial.set_fatal_handler([&](const QString& why) { reasons << why; });
+    QCOMPARE(partial.archive_version(2), QString());
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons[0].startsWith(QStringLiteral("The function POINTS_DB_CONST is missing")), qPrintable(reasons[0]));
+    QVERIFY(!partial.loaded());
 }
 
 void BridgeTest::built_library_loads_by_name()
