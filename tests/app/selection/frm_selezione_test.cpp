@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,12 +31,15 @@ namespace {
 struct Said {
     QString title;
     QString text;
+    bool busy_cursor = false;  // shown under the wait cursor
 };
+
+bool busy() { return QGuiApplication::overrideCursor() != nullptr; }
 
 class RecordingSink : public MessageSink {
 public:
     std::vector<Said> said;
-    void message(const QString& title, const QString& text) override { said.push_back({title, text}); }
+    void message(const QString& title, const QString& text) override { said.push_back({title, text, busy()}); }
     bool ask(const QString&, const QString&) override { return false; }
 };
 
@@ -43,6 +47,7 @@ public:
 struct Library {
     std::map<std::string, std::vector<FanResult>> fans;
     std::vector<std::string> asked;
+    std::vector<bool> busy;  // the wait cursor was on during each call
     EngineDuty last_duty{};
 };
 Library library;
@@ -52,6 +57,8 @@ void fake_multifans(void*, void*, const EngineDuty* duty, const char name[TALVER
 {
     const std::string series(name, strnlen(name, TALVERO_DESIGNATION_LEN));
     library.asked.push_back(series);
+    library.busy.push_back(QGuiApplication::overrideCursor() &&
+                           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
     library.last_duty = *duty;
     const auto it = library.fans.find(series);
     if (it == library.fans.end() || it->second.empty()) {
@@ -234,6 +241,9 @@ void FrmSelezioneTest::auto_density_sends_zero()
     QCOMPARE(library.last_duty.temperature, 20.544);
     QCOMPARE(library.last_duty.static_pressure, 500.0);
     QCOMPARE(library.last_duty.outlet, 2.0);
+    // The library's message is read under the normal pointer.
+    QCOMPARE(sink_.said.size(), std::size_t(1));
+    QVERIFY(!sink_.said[0].busy_cursor);
 }
 
 void FrmSelezioneTest::flow_unit_converts_reduction_and_is_remembered()
@@ -390,6 +400,8 @@ void FrmSelezioneTest::run_ranks_fills_and_marks()
     w_->start_button()->click();
     // Series run in list order, not in the order they were ticked.
     QCOMPARE(library.asked, (std::vector<std::string>{"AAA-B1", "CCC-D1"}));
+    QCOMPARE(library.busy, (std::vector<bool>{true, true}));  // the wait cursor while the library searches
+    QVERIFY(!busy());
     QVERIFY(sink_.said.empty());
     QTableWidget* grid = w_->grid();
     QCOMPARE(grid->rowCount(), 2 + 4 + 1);
