@@ -526,6 +526,9 @@ void frmSelezione::options_changed()
     }
     fields_[kDensity]->setEnabled(o.fixed_density);
     units_[kDensity]->setEnabled(o.fixed_density);
+    // Fixed sends the stored density: show it rather than the one last
+    // worked out from temperature and altitude.
+    if (o.fixed_density) show_value(kDensity);
 
     fields_[kPowerCorrection]->setEnabled(o.custom_correction);
     if (!o.custom_correction) {

@@ -370,7 +370,11 @@ void FrmSelezioneTest::option_groups()
     QVERIFY(!w_->unit_list(kDensity)->isEnabled());
     QVERIFY(!w_->field(kPowerCorrection)->isEnabled());
     QCOMPARE(w_->field(kPowerCorrection)->text(), QStringLiteral("15"));
+    type_into(kTemperature, QStringLiteral("20"));
+    type_into(kAltitude, QStringLiteral("1000"));
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("1,06637"));  // worked out, not stored
     w_->fixed_density_option()->click();
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("1,2"));  // what Fixed sends
     w_->total_option()->click();
     w_->free_option()->click();
     w_->custom_correction_option()->click();
