@@ -54,6 +54,7 @@ extern "C" {
 #define TALVERO_PRODUCTS_TEXT_LEN 30000 /* GET_PRODUCTS text */
 #define TALVERO_BELT_DESCRIPTION_LEN 30 /* belt description: section [low[,high]] NUL */
 #define TALVERO_PICTURE_NAME_LEN 255    /* GET_PICTURE_NAME output */
+#define TALVERO_MAX_PICTURES 256        /* images GET_PICTURE holds at a time */
 
 #define TALVERO_DUTY_LEN 13             /* EngineDuty doubles */
 #define TALVERO_FANALONE_LEN 32         /* GET_CALCULATION_FANALONE output doubles */
@@ -243,6 +244,8 @@ enum {
     TALVERO_E_RATIO_HIGH = 110,
     TALVERO_E_NOISE_RECORD = 111,
     TALVERO_E_INTERPOLATION = 112,
+    /* constant-sound-level lines: point count outside 2..100, nothing written */
+    TALVERO_E_POINT_COUNT = 113,
     /* standard data and graph exports (element 0) */
     TALVERO_SD_FILE = 1,
     TALVERO_SD_FAN = 2,
@@ -268,6 +271,7 @@ static inline const char *talvero_code_description(int code)
     case 110: return "speed too low for the noise table";
     case 111: return "noise record does not belong to the fan";
     case 112: return "two equal abscissae in interpolation";
+    case 113: return "number of line points outside 2 to 100";
     case 201: return "wrong BELT description in INPUT: wrong format";
     case 202: return "fan DAT file not found";
     case 203: return "fan not found";
@@ -352,8 +356,27 @@ TALVERO_API void TALVERO_CALL GET_PRODUCTS(char text[TALVERO_PRODUCTS_TEXT_LEN])
 TALVERO_API void TALVERO_CALL GET_ACCESSORY(const char designation[TALVERO_DESIGNATION_LEN], const int16_t *language,
                                             char text[TALVERO_ACCESSORY_TEXT_LEN]);
 TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
+/* GET_PICTURE: the series picture (a Windows BMP of 1, 4, 8, 16, 24 or 32
+ * bits per pixel) decoded into an image the library keeps; bitmap receives its
+ * handle, never 0, or 0 when the file is missing, damaged or not supported, or
+ * when TALVERO_MAX_PICTURES images are already held. The caller releases every
+ * handle it receives with RELEASE_PICTURE. Handles may be used from any
+ * thread. */
+TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
+/* GET_PICTURE_NAME: name receives the full path of the series picture file,
+ * blank-padded; all blanks when there is no such file (or its path is longer
+ * than the field). */
 TALVERO_API void TALVERO_CALL GET_PICTURE_NAME(const char designation[TALVERO_DESIGNATION_LEN],
                                                char name[TALVERO_PICTURE_NAME_LEN]);
+/* GET_PICTURE_PIXELS: width and height of the image of a handle (both 0 for a
+ * handle not held). When capacity (in pixels) is at least width * height the
+ * pixels are copied into pixels, rows top first, each 0xAARRGGBB with alpha
+ * 255; otherwise pixels is not written, so a first call with capacity 0 asks
+ * for the size. */
+TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t *bitmap, int32_t *width, int32_t *height,
+                                                 uint32_t *pixels, const int32_t *capacity);
+/* RELEASE_PICTURE: forgets the image of a handle; an unknown handle is ignored. */
+TALVERO_API void TALVERO_CALL RELEASE_PICTURE(const int32_t *bitmap);
 
 #ifdef __cplusplus
 } /* extern "C" */
