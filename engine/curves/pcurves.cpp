@@ -83,7 +83,9 @@ CurveTableResult curve_table(const FanResult& fan)
         const auto& e = a.power;
         const double power_ref = e[0] + e[1] * x + e[2] * x * x + e[3] * x * x * x;
         double l_ref = a.sound[0] + a.sound[1] * x + a.sound[2] * x * x;
-        if (a.param[20] == -9999.0f) l_ref += a.param[11];
+        // The outlet offset joins the level when the inlet keeps the model
+        // level; -9999 in the outlet offset is its own "unchanged" marker, not dB.
+        if (a.param[20] == -9999.0f && a.param[11] != -9999.0f) l_ref += a.param[11];
         const double qs = r * q;
 
         if (!working_row && qw / units < qs) {

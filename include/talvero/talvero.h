@@ -317,7 +317,13 @@ TALVERO_API void TALVERO_CALL GET_STANDARDS_FANALONE(const char designation[TALV
                                                      void *reserved1, void *reserved2,
                                                      double data[TALVERO_STANDARDS_LEN]);
 
-/* sound: lines of constant A-weighted sound power */
+/* sound: lines of constant A-weighted sound power. pressure[0] receives the
+ * number of points, flow[0] the target level, elements 1..count the points in
+ * ascending flow. error: 0, 1 fan archive not found, 2 fan not found,
+ * 106..112 sound model failure (points stored so far remain, element 0 is not
+ * written), 113 point count outside 2..100 (nothing written). With a noise
+ * data file the cut-off is set to 0. PRESS_DB_CONST is POINTS_DB_CONST with
+ * selector 2, side 1 and density 1.2 kg/m3. */
 TALVERO_API void TALVERO_CALL PRESS_DB_CONST(const char designation[TALVERO_DESIGNATION_LEN], const float *target,
                                              float *cutoff, const float *highest,
                                              float pressure[TALVERO_LINE_LEN], float flow[TALVERO_LINE_LEN],
@@ -328,7 +334,10 @@ TALVERO_API void TALVERO_CALL POINTS_DB_CONST(const char designation[TALVERO_DES
                                               const int16_t *count, const int16_t *selector, const int16_t *side,
                                               const float *density, int16_t *error);
 
-/* curves and graphs */
+/* curves and graphs. GET_PCURVES: status 301 when the fan's archive, record
+ * or noise data cannot be used (table not written); otherwise the 1-based row
+ * of the working point (0 when it has none). At most 20 rows are filled from
+ * row 1; the rows after the last one written are set to zero. */
 TALVERO_API void TALVERO_CALL GET_PCURVES(const FanResult *result, CurveRow table[TALVERO_CURVE_ROWS], int16_t *status);
 TALVERO_API void TALVERO_CALL GET_GRAPH_POWER(const char designation[TALVERO_DESIGNATION_LEN], void *reserved1,
                                               void *reserved2, double result[TALVERO_GRAPH_LEN]);
