@@ -6,10 +6,6 @@
 #include "cli.hpp"
 #include "talvero/talvero.h"
 
-// The selection export is bound weakly, so this tool still starts with a
-// library that lacks it; the command then says so instead of failing to load.
-#pragma weak GET_CALCULATION_MULTIFANS
-
 namespace talvero::cli {
 namespace {
 
@@ -38,7 +34,6 @@ FanResult select_fan(const std::string& designation, const EngineDuty& duty)
     FanResult results[TALVERO_MULTIFAN_RESULTS];
     std::memset(results, 0, sizeof results);
     double code = -1;
-    if (!&GET_CALCULATION_MULTIFANS) throw Failure("this library has no fan selection (GET_CALCULATION_MULTIFANS)");
     GET_CALCULATION_MULTIFANS(nullptr, nullptr, &duty, name, nullptr, nullptr, &code, results);
     const int outcome = static_cast<int>(code);
     if (outcome != 0) {
