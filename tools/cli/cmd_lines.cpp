@@ -1,5 +1,6 @@
 // talvero lines: the constant-sound-level lines of a fan's chart, as CSV.
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,14 @@
 
 namespace talvero::cli {
 namespace {
+
+// A level as the chart labels it: "80", "82.5".
+std::string level_text(float level)
+{
+    std::ostringstream s;
+    s << level;
+    return s.str();
+}
 
 int run_lines(const std::vector<std::string>& words, Context& context)
 {
@@ -55,14 +64,14 @@ int run_lines(const std::vector<std::string>& words, Context& context)
         POINTS_DB_CONST(name, &target, &cutoff, &highest, pressure, flow, &count, &selector, &side, &rho, &error);
         if (error != 0) {
             const char* text = talvero_code_description(error);
-            context.err << "talvero: line " << format_number(target) << " dB(A): code " << error
+            context.err << "talvero: line " << level_text(target) << " dB(A): code " << error
                         << (text ? std::string(" (") + text + ")" : std::string()) << "\n";
             ++failures;
             continue;
         }
         const int n = static_cast<int>(pressure[0]);
         for (int i = 1; i <= n && i < TALVERO_LINE_LEN; ++i)
-            table.rows.push_back({format_number(target), std::to_string(i), format_fixed(flow[i], 1), format_fixed(pressure[i], 1)});
+            table.rows.push_back({level_text(target), std::to_string(i), format_fixed(flow[i], 1), format_fixed(pressure[i], 1)});
     }
     table.print(context.out, format);
     return failures > 0 && failures == groups ? 3 : 0;
