@@ -1,6 +1,7 @@
 #include "curves/pcurves.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "frame/archive.hpp"
@@ -25,7 +26,9 @@ CurveTableResult curve_table(const FanResult& fan)
     CurveTableResult out;
     out.status = kCurvesUnusable;
 
-    const std::string designation(trim(std::string_view(fan.designation, sizeof fan.designation)));
+    // The designation ends at a NUL as well as at its blank padding.
+    const std::string designation(
+        trim(std::string_view(fan.designation, strnlen(fan.designation, sizeof fan.designation))));
     const std::string archive_name = data_file_name_of(designation, "DAT");
     if (archive_name.empty()) return out;
     const auto archive_path = find_data_file(archive_name);

@@ -12,7 +12,8 @@
  * Data files are read from "<current directory>/TALVERO_IT/", formed afresh
  * on every call. Calls are independent: the library keeps no state between
  * them and a call holds only per-call storage, so calls from different
- * threads do not disturb each other.
+ * threads do not disturb each other. The one exception is the images that
+ * GET_PICTURE hands out until RELEASE_PICTURE: a bounded, locked table.
  *
  * Usable from C (C99) and C++.
  */
@@ -337,7 +338,8 @@ TALVERO_API void TALVERO_CALL POINTS_DB_CONST(const char designation[TALVERO_DES
 /* curves and graphs. GET_PCURVES: status 301 when the fan's archive, record
  * or noise data cannot be used (table not written); otherwise the 1-based row
  * of the working point (0 when it has none). At most 20 rows are filled from
- * row 1; the rows after the last one written are set to zero. */
+ * row 1; the rows after the last one written are set to zero (all seven
+ * values), which no written row is. */
 TALVERO_API void TALVERO_CALL GET_PCURVES(const FanResult *result, CurveRow table[TALVERO_CURVE_ROWS], int16_t *status);
 TALVERO_API void TALVERO_CALL GET_GRAPH_POWER(const char designation[TALVERO_DESIGNATION_LEN], void *reserved1,
                                               void *reserved2, double result[TALVERO_GRAPH_LEN]);

@@ -247,6 +247,16 @@ TEST(CurveTable, SpectrumFailureEndsTheTableAtThatRow)
     EXPECT_EQ(t.row(20).flow, 0.0f);
 }
 
+TEST(CurveTable, DesignationEndsAtANulOrItsBlanks)
+{
+    test::DataDir dir;
+    dir.write_archive("FAM-R.DAT", "V1", {test::sample_fan("FAM 400 R")});
+    FanResult r = working_point("FAM 400 R", 1800);
+    std::memset(r.designation, 0, sizeof r.designation);
+    std::memcpy(r.designation, " FAM 400 R", 10);
+    EXPECT_EQ(curves(r).status, 11);
+}
+
 TEST(CurveTable, UnusableDataGives301AndLeavesTheTable)
 {
     struct Case {
