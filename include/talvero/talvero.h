@@ -366,7 +366,6 @@ TALVERO_API void TALVERO_CALL GET_CALCULATION_MULTI_BELT(void *reserved1, void *
 TALVERO_API void TALVERO_CALL GET_PRODUCTS(char text[TALVERO_PRODUCTS_TEXT_LEN]);
 TALVERO_API void TALVERO_CALL GET_ACCESSORY(const char designation[TALVERO_DESIGNATION_LEN], const int16_t *language,
                                             char text[TALVERO_ACCESSORY_TEXT_LEN]);
-TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
 /* GET_PICTURE: the series picture (a Windows BMP of 1, 4, 8, 16, 24 or 32
  * bits per pixel) decoded into an image the library keeps; bitmap receives its
  * handle, never 0, or 0 when the file is missing, damaged or not supported, or
