@@ -308,6 +308,37 @@ TEST(LineExports, BadRequestsWriteNothingButTheError)
     EXPECT_FLOAT_EQ(full.flow[100], 3000.0f);
 }
 
+TEST(LineExports, DamagedRecordsAndOddNumbersStayInsideTheArrays)
+{
+    struct Case {
+        const char* what;
+        double qmin, qmax;
+        float target, density;
+        bool noise;
+    } cases[] = {
+        {"range runs backwards", 3000, 500, 70, 1.2f, false},
+        {"range runs backwards, noise data", 3000, 500, 80, 1.2f, true},
+        {"empty range", 1000, 1000, 70, 1.2f, false},
+        {"range not a number", std::nan(""), 3000, 70, 1.2f, false},
+        {"target not a number", 500, 3000, std::nanf(""), 1.2f, false},
+        {"target not a number, noise data", 500, 3000, std::nanf(""), 1.2f, true},
+        {"density not a number, noise data", 500, 3000, 80, std::nanf(""), true},
+    };
+    for (const Case& c : cases) {
+        test::DataDir dir;
+        FanRecord fan = line_fan();
+        fan.qmin = c.qmin;
+        fan.qmax = c.qmax;
+        dir.write_archive("FAM-R.DAT", "V1", {fan});
+        if (c.noise) dir.write_noise("FAM-R.nse", {flat_noise("FAM 400 R")});
+        const LineCall line = points("FAM 400 R", c.target, 0, 20, c.density);
+        EXPECT_EQ(line.error, 0) << c.what;
+        EXPECT_GE(line.count(), 0) << c.what;
+        EXPECT_LE(line.count(), 20) << c.what;
+        EXPECT_EQ(line.flow[21], kUntouched) << c.what;
+    }
+}
+
 TEST(LineExports, PressDbConstIsTheDuctedInletLineAt1_2)
 {
     test::DataDir dir;
