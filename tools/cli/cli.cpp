@@ -1,5 +1,6 @@
 #include "cli.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -175,14 +176,9 @@ void Table::print(std::ostream& out, Format format) const
 std::string format_number(double value)
 {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::ostringstream s;
-        s << std::setprecision(precision) << value;
-        if (std::stod(s.str()) == value) return s.str();
-    }
-    std::ostringstream s;
-    s << std::setprecision(17) << value;
-    return s.str();
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 std::string format_fixed(double value, int decimals)
