@@ -224,8 +224,9 @@ void line_export(const char* designation, const float* target, float* cutoff, fl
             }
             *error = static_cast<int16_t>(line.error);
         },
-        // Only an exhausted system gets here; the noise data is the likeliest culprit.
-        [&] { *error = static_cast<int16_t>(kOtherFan); });
+        // Only a failing system gets here (no memory, an unreadable file):
+        // reported as the data not being there.
+        [&] { *error = static_cast<int16_t>(kFanArchiveMissing); });
 }
 
 }  // namespace
