@@ -61,6 +61,10 @@ void check_archive(const fs::path& path, Report& report, std::vector<std::string
         designations.push_back(f.designation);
         if (ucase(f.designation) != f.designation) report.add(path, at + "designation is not in upper case");
         if (trim(f.designation).empty()) report.add(path, at + "designation is blank");
+        // A fan is looked up in the file its designation names; elsewhere it is never found.
+        const std::string home = data_file_name_of(ucase(trim(f.designation)), "DAT");
+        if (!home.empty() && ucase(home) != ucase(path.filename().string()))
+            report.add(path, at + "designation belongs in " + home);
         const bool flows = std::isfinite(f.qmin) && std::isfinite(f.qmax) && f.qmin < f.qmax;
         if (!flows) report.add(path, at + "Qmin " + fmt(f.qmin) + " is not below Qmax " + fmt(f.qmax));
         if (!(f.n_min <= f.n_max)) report.add(path, at + "minimum speed " + fmt(f.n_min) + " is above maximum speed " + fmt(f.n_max));

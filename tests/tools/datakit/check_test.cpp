@@ -92,6 +92,9 @@ const Damage kDamages[] = {
     {"lower_case_designation",
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.designation = "CBK 250 r"; }); },
      "CBK-R.DAT", "designation is not in upper case"},
+    {"fan_in_another_series_file",
+     [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.designation = "CBK 250 H"; }); },
+     "CBK-R.DAT", "designation belongs in CBK-H.DAT"},
     {"rising_pressure",
      // A steep linear term makes the curve rise over the whole range.
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.pressure[1] = 5.0; }); },
