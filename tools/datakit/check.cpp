@@ -194,7 +194,16 @@ std::vector<std::string> check_directory(const fs::path& dir)
             if (it == archive_designations.end()) report.add(f, "noise data file without its fan archive");
             else check_noise(f, it->second, report);
         } else if (ends_with(n, ".PRD")) {
-            split(f, kProductRecordLength, report);
+            // The explorer asks the archive for each model by its name.
+            const auto list = split(f, kProductRecordLength, report);
+            const auto it = archive_designations.find(n.substr(0, n.size() - 4));
+            for (std::size_t i = 2; i < list.size() && it != archive_designations.end(); ++i) {
+                const ProductRecord p = decode_product_record(
+                    std::span<const char, kProductRecordLength>(list[i].data(), kProductRecordLength));
+                const bool known = std::any_of(it->second.begin(), it->second.end(),
+                                               [&](const std::string& d) { return equal_padded(d, ucase(trim(p.name))); });
+                if (!known) report.add(f, "model \"" + p.name + "\" of record " + std::to_string(i + 1) + " is not in the archive");
+            }
         } else if (ends_with(n, ".ACS")) {
             check_accessories(f, report);
         } else if (n == "CINGHIE.ARC") {

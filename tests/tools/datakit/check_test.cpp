@@ -95,6 +95,12 @@ const Damage kDamages[] = {
     {"fan_in_another_series_file",
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.designation = "CBK 250 H"; }); },
      "CBK-R.DAT", "designation belongs in CBK-H.DAT"},
+    {"model_not_in_archive",
+     [](const fs::path& d) {
+         rewrite(d / "CBK-R.PRD", 4, &decode_product_record, &encode_product_record,
+                 std::function<void(ProductRecord&)>([](ProductRecord& p) { p.name = "CBK 290 R"; }));
+     },
+     "CBK-R.PRD", "model \"CBK 290 R\" of record 4 is not in the archive"},
     {"rising_pressure",
      // A steep linear term makes the curve rise over the whole range.
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.pressure[1] = 5.0; }); },
