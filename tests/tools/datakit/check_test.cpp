@@ -25,9 +25,12 @@ const Catalogue& small_catalogue()
         small.series.clear();
         for (const auto& s : all.series)
             if (s.code == "CBK-R" || s.code == "CBK-H") small.series.push_back(s);
-        for (auto& s : small.series) s.fans.resize(3), s.noise.resize(s.noise.empty() ? 0 : 3), s.models.resize(3);
-        for (auto& s : small.series)
+        for (auto& s : small.series) {
+            s.fans.resize(3);
+            s.models.resize(3);
+            if (!s.noise.empty()) s.noise.resize(3);
             for (auto& [lang, list] : s.accessories) list.resize(3);
+        }
         return small;
     }();
     return c;
