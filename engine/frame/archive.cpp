@@ -73,6 +73,24 @@ constexpr std::size_t kCurveOffsets[4] = {622, 1702, 2782, 3862};
 
 }  // namespace
 
+void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& fan)
+{
+    const char* b = bytes.data();
+    fan.designation.assign(trim_right(std::string_view(b, 18)));
+    get_array(b, 18, fan.pressure);
+    get_array(b, 74, fan.power);
+    get_array(b, 114, fan.sound);
+    fan.qmin = get<double>(b, 138);
+    fan.qmax = get<double>(b, 146);
+    fan.n_ref = get<double>(b, 154);
+    fan.n_min = get<double>(b, 162);
+    fan.n_max = get<double>(b, 170);
+    fan.auxiliary = get<double>(b, 178);
+    fan.outlet_area = get<double>(b, 186);
+    get_array(b, 194, fan.param);
+    get_array(b, 558, fan.standard);
+}
+
 FanRecord decode_fan_record(std::span<const char, kFanRecordLength> bytes)
 {
     const char* b = bytes.data();
@@ -187,10 +205,20 @@ std::array<char, kNoiseRecordLength> encode_noise_record(const NoiseRecord& reco
 
 NoiseRead read_noise_record(const fs::path& path, std::size_t number, std::string_view fan_designation)
 {
-    NoiseRead result;
     auto file = RecordFile::open(path, kNoiseRecordLength);
+    if (!file) {
+        NoiseRead result;
+        result.error = 111;
+        return result;
+    }
+    return read_noise_record(*file, number, fan_designation);
+}
+
+NoiseRead read_noise_record(RecordFile& file, std::size_t number, std::string_view fan_designation)
+{
+    NoiseRead result;
     std::array<char, kNoiseRecordLength> buffer;
-    if (!file || !file->read(number, buffer)) {
+    if (file.record_length() != kNoiseRecordLength || !file.read(number, buffer)) {
         result.error = 111;
         return result;
     }

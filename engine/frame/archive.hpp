@@ -68,6 +68,10 @@ struct FanRecord {
 // Record bytes <-> FanRecord. Decoding never fails: any bytes make a record.
 FanRecord decode_fan_record(std::span<const char, kFanRecordLength> bytes);
 std::array<char, kFanRecordLength> encode_fan_record(const FanRecord& fan);
+// Everything but the curve tables, into an existing record (its curve tables
+// are left as they are): the selection reads every fan of a series and needs
+// no curves.
+void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& fan);
 
 // A fan archive: record 1 is the header holding the version text, records 2
 // onward are fans.
@@ -127,6 +131,9 @@ struct NoiseRead {
 };
 NoiseRead read_noise_record(const std::filesystem::path& path, std::size_t number,
                             std::string_view fan_designation);
+// The same from a noise data file already open (12041-byte records), for
+// callers that read several records of one file.
+NoiseRead read_noise_record(RecordFile& file, std::size_t number, std::string_view fan_designation);
 
 // GET_DAT_VERSION: "unknown" when the archive is missing, " empty" when it
 // holds no record, else the left-justified header text cut to 16 characters.

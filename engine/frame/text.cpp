@@ -44,7 +44,7 @@ void write_field(char* field, std::size_t size, std::string_view text)
 {
     if (!field || size == 0) return;
     const std::size_t n = std::min(size, text.size());
-    std::memcpy(field, text.data(), n);
+    if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may carry no address
     std::memset(field + n, ' ', size - n);
 }
 

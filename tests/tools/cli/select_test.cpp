@@ -1,0 +1,182 @@
+// `talvero select` and `talvero fan` run as a user runs them: the built
+// program in a working folder holding TALVERO_IT.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "fixture.hpp"
+
+using namespace talvero;
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& word)
+{
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun talvero_cli(const std::vector<std::string>& words)
+{
+    std::string command = quoted(TALVERO_CLI_FILE);
+    for (const auto& w : words) command += " " + quoted(w);
+    command += " 2>cli-stderr.txt";
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err("cli-stderr.txt");
+    std::stringstream s;
+    s << err.rdbuf();
+    run.err = s.str();
+    return run;
+}
+
+// On the curve 8 + 4x - 1.5x^2 hPa, 2000 m3/h at 1000 Pa total and the
+// standard density: 1450 rpm, 0.88 kW, total efficiency 63.13 %, static
+// pressure 1000 - 75.50 Pa, outlet velocity 11.11 m/s, level 74.4 dB.
+FanRecord fan(std::string_view designation)
+{
+    FanRecord f = test::sample_fan(designation);
+    f.pressure = {8, 4, -1.5, 0, 0, 0, 0};
+    return f;
+}
+
+void write_catalogue(const test::DataDir& dir)
+{
+    FanRecord worse = fan("FAM 450 R");
+    worse.param[6] = 1.25f;  // efficiency 63.13 / 1.25 = 50.5 %
+    FanRecord limited = fan("BOX 400 T");
+    limited.param[0] = 1.0f;  // motor power 1.144 kW above its limit
+    limited.param[6] = 1.1f;  // efficiency 57.4 %
+    dir.write_archive("FAM-R.DAT", "V1", {worse, fan("FAM 400 R")});
+    dir.write_archive("BOX-T.DAT", "V1", {limited});
+    dir.write_lines("TAL_INI.INI", {"FAM-R", "BOX-T"});
+}
+
+const std::vector<std::string> kDuty = {"--flow", "2000", "--pressure", "1000", "--total", "--density", "1.22309485549"};
+
+std::vector<std::string> with_duty(std::vector<std::string> words, const std::vector<std::string>& duty = kDuty)
+{
+    words.insert(words.end(), duty.begin(), duty.end());
+    return words;
+}
+
+}  // namespace
+
+TEST(CliSelect, MergesSeriesRankedByEfficiencyWithGridRoundings)
+{
+    test::DataDir dir;
+    write_catalogue(dir);
+    const CliRun run = talvero_cli(with_duty({"select", "--series", "FAM-R,BOX-T", "--format", "csv"}));
+    ASSERT_EQ(run.exit, 0) << run.err;
+    // Static efficiency 63.13 * 924.50 / 1000 = 58.4; SFP 0.88 / 2000 / 0.85 * 3600 = 1.864.
+    EXPECT_EQ(run.out,
+              "fan,total_efficiency_pct,static_efficiency_pct,shaft_power_kw,speed_rpm,outlet_velocity_m_s,"
+              "sound_power_dba,sfp_kw_per_m3_s,limit\n"
+              "FAM 400 R,63.1,58.4,0.88,1450,11.1,74.4,1.864,\n"
+              "BOX 400 T,57.4,53.1,0.968,1450,11.1,74.4,2.05,*\n"
+              "FAM 450 R,50.5,46.7,1.1,1450,11.1,74.4,2.329,\n");
+}
+
+TEST(CliSelect, UnitsAreConvertedWithTheUnitTable)
+{
+    test::DataDir dir;
+    write_catalogue(dir);
+    const CliRun metric = talvero_cli(with_duty({"select", "--series", "FAM-R", "--format", "csv"}));
+    // 2000 m3/h = 0.5555555556 m3/s; 1000 Pa = 101.9716213 mm wg; 1.22309485549 kg/m3 = 0.07635752625 lb/ft3.
+    const CliRun other = talvero_cli({"select", "--series", "FAM-R", "--format", "csv", "--flow", "0.5555555556 m3/s",
+                                   "--pressure", "101.9716213mmwg", "--total", "--density", "0.07635752625lb/ft3"});
+    ASSERT_EQ(other.exit, 0) << other.err;
+    EXPECT_EQ(other.out, metric.out);
+
+    // Shaft power 0.88 kW * 1.341 = 1.18 hp; velocity 11.111 m/s * 196.85 = 2187 ft/min.
+    const CliRun us = talvero_cli(with_duty({"select", "--series", "FAM-R", "--format", "csv", "--us-units"}));
+    ASSERT_EQ(us.exit, 0) << us.err;
+    EXPECT_NE(us.out.find("shaft_power_hp,speed_rpm,outlet_velocity_fpm"), std::string::npos) << us.out;
+    EXPECT_NE(us.out.find("FAM 400 R,63.1,58.4,1.18,1450,2187,74.4,1.864,"), std::string::npos) << us.out;
+}
+
+TEST(CliSelect, ErrorsAndLibraryCodes)
+{
+    test::DataDir dir;
+    write_catalogue(dir);
+    struct Row {
+        const char* what;
+        std::vector<std::string> words;
+        int exit;
+        const char* message;
+    } rows[] = {
+        {"missing archive, next series still runs", with_duty({"select", "--series", "NONE-R,FAM-R"}), 0,
+         "NONE-R - The required archive doesn't exist"},
+        {"no fan meets the duty", with_duty({"select", "--series", "FAM-R"}, {"--flow", "2000", "--pressure", "100000"}), 3,
+         "There is no fan in the selected archive compatible with input data - FAM-R"},
+        {"unknown unit", with_duty({"select", "--series", "FAM-R"}, {"--flow", "2000 gal", "--pressure", "1000"}), 2,
+         "unknown unit"},
+        {"zero flow", with_duty({"select", "--series", "FAM-R"}, {"--flow", "0", "--pressure", "1000"}), 2,
+         "The Air Volume cannot be ZERO!"},
+        {"no series", with_duty({"select"}), 2, "--series is required"},
+        {"unknown option", with_duty({"select", "--series", "FAM-R", "--colour", "red"}), 2, "unknown option --colour"},
+        {"unknown fan", with_duty({"fan", "FAM 999 R"}), 3, "FAM 999 R - The required fan doesn't exist"},
+    };
+    for (const auto& r : rows) {
+        const CliRun run = talvero_cli(r.words);
+        EXPECT_EQ(run.exit, r.exit) << r.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(r.message), std::string::npos) << r.what << "\n" << run.err;
+    }
+}
+
+TEST(CliFan, OperatingPointAndSpectrum)
+{
+    test::DataDir dir;
+    write_catalogue(dir);
+    const CliRun run = talvero_cli(with_duty({"fan", "fam 400 r", "--format", "json"}));
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(run.out.find("\"quantity\": \"fan speed\", \"value\": 1450"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"band Hz\": 8000"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"operating_point\""), std::string::npos);
+    EXPECT_EQ(talvero_cli({"fan", "--help"}).exit, 0);
+}
+
+#ifdef TALVERO_SAMPLE_DIR
+// The generated sample catalogue: every series, a duty in the middle of the
+// range, a ranked list at once.
+TEST(CliSelect, SampleCatalogueGivesARankedList)
+{
+    test::TempWorkDir work;
+    const CliRun run = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "select", "--series", "all", "--flow", "10000",
+                                    "--pressure", "500", "--format", "csv"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line, first_fan;
+    std::getline(lines, line);  // heading
+    double previous = 100;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const auto comma = line.find(',');
+        const double efficiency = std::stod(line.substr(comma + 1));
+        EXPECT_GT(efficiency, 0);
+        EXPECT_LE(efficiency, previous) << line;
+        previous = efficiency;
+        if (rows++ == 0) first_fan = line.substr(0, comma);
+    }
+    EXPECT_GE(rows, 3);
+    const CliRun fan = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "fan", first_fan, "--flow", "10000",
+                                    "--pressure", "500"});
+    EXPECT_EQ(fan.exit, 0) << fan.err;
+    EXPECT_NE(fan.out.find("8000"), std::string::npos);
+}
+#endif

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "datakit.hpp"
+#include "fixture.hpp"
+
+using namespace talvero;
+using namespace talvero::datakit;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json read(const fs::path& p)
+{
+    std::ifstream in(p);
+    return json::parse(in, nullptr, true, true);
+}
+
+void write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
+
+struct BadSource {
+    const char* name;
+    std::function<void(const fs::path& src)> spoil;
+    const char* message;  // a phrase of the error, which also names the file
+};
+
+std::ostream& operator<<(std::ostream& os, const BadSource& b) { return os << b.name; }
+
+void edit(const fs::path& file, const std::function<void(json&)>& change)
+{
+    json j = read(file);
+    change(j);
+    write(file, j);
+}
+
+const BadSource kBad[] = {
+    {"rising_characteristic",
+     [](const fs::path& s) {
+         edit(s / "families/axv.json", [](json& j) { j["characteristic"]["psi"] = {0.10, 0.15, 0.20, 0.25, 0.30, 0.35, 0.40}; });
+     },
+     "families/axv.json series M: AXV 315 M: the pressure curve does not fall over the flow range"},
+    {"missing_family_file", [](const fs::path& s) { fs::remove(s / "families/kjr.json"); }, "families/kjr.json: cannot be read"},
+    {"malformed_json", [](const fs::path& s) { std::ofstream(s / "belts.json") << "{ \"sections\": [ "; }, "belts.json"},
+    {"lower_case_series",
+     [](const fs::path& s) { edit(s / "families/cfw.json", [](json& j) { j["series"][0]["code"] = "s"; }); },
+     "family and series codes are upper case words"},
+    {"seven_accessories",
+     [](const fs::path& s) {
+         edit(s / "families/cfw.json", [](json& j) { j["series"][0]["accessories"] = {"IG", "OF", "AVM", "FC", "ID", "DR", "SC"}; });
+     },
+     "a fan has 2 to 6 accessories"},
+    {"unknown_accessory",
+     [](const fs::path& s) { edit(s / "families/cfw.json", [](json& j) { j["series"][0]["accessories"][0] = "XX"; }); },
+     "unknown accessory XX"},
+    {"text_outside_the_code_page",
+     [](const fs::path& s) { edit(s / "families/cbk.json", [](json& j) { j["text"]["DEU"][0] = "\xE4\xB8\xAD"; }); },
+     "families/cbk.json: DEU text"},
+    {"comma_in_accessory_text",
+     // The accessory list is read back as comma-separated fields.
+     [](const fs::path& s) { edit(s / "accessories.json", [](json& j) { j["SC"]["text"]["FRA"] = "Variateur, 400 V"; }); },
+     "accessory SC holds a comma in its FRA fields"},
+    {"version_too_long",
+     [](const fs::path& s) { edit(s / "catalogue.json", [](json& j) { j["accessory_version"] = "SAMPLE 2026.12.31"; }); },
+     "accessory_version \"SAMPLE 2026.12.31\" is longer than 15 characters"},
+    {"too_many_belt_lengths",
+     [](const fs::path& s) {
+         edit(s / "belts.json", [](json& j) {
+             std::vector<int> l;
+             for (int i = 0; i < 101; ++i) l.push_back(1000 + 10 * i);
+             j["sections"][0]["lengths"] = l;
+         });
+     },
+     "at most 30 diameters, 30 small diameters and 100 lengths"},
+};
+
+class BuildRejects : public testing::TestWithParam<BadSource> {};
+
+TEST_P(BuildRejects, WithTheFileAndTheReason)
+{
+    test::TempWorkDir work;
+    const fs::path src = work.path() / "src";
+    fs::copy(TALVERO_SAMPLE_SOURCES, src, fs::copy_options::recursive);
+    GetParam().spoil(src);
+    try {
+        load_catalogue(src);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BuildRejects, testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,162 @@
+// talvero select: every fan of the chosen series that meets a duty, ranked by
+// total efficiency, with the columns of the selection grid.
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.hpp"
+#include "duty_args.hpp"
+#include "talvero/talvero.h"
+
+namespace talvero::cli {
+namespace {
+
+// The accumulated list holds entries 0..300, as the selection window does.
+constexpr std::size_t kMaxFans = 301;
+
+std::vector<std::string> series_list(const std::string& text)
+{
+    std::vector<std::string> codes;
+    if (text == "all") {
+        int32_t count = 0;
+        std::string buffer(TALVERO_MAX_CODES * TALVERO_CODE_LEN, ' ');
+        GET_INI_CONFIG(&count, buffer.data());
+        for (int32_t i = 0; i < count && i < TALVERO_MAX_CODES; ++i) {
+            std::string code = buffer.substr(static_cast<std::size_t>(i) * TALVERO_CODE_LEN, TALVERO_CODE_LEN);
+            code.erase(code.find_last_not_of(' ') + 1);
+            codes.push_back(code);
+        }
+        if (codes.empty()) throw Failure("no product code list (TAL_INI.INI) in the data folder");
+        return codes;
+    }
+    std::stringstream in(text);
+    std::string code;
+    while (std::getline(in, code, ',')) {
+        const auto first = code.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        code = code.substr(first, code.find_last_not_of(' ') - first + 1);
+        codes.push_back(code);
+    }
+    if (codes.empty()) throw UsageError("--series needs at least one product code");
+    return codes;
+}
+
+// Rounded half up as the selection grid rounds (scale 10^d), in its shortest
+// decimal form.
+std::string rounded(double value, double scale)
+{
+    const double r = std::floor(value * scale + 0.5) / scale;
+    return decimal_text(r, static_cast<int>(std::lround(std::log10(scale))));
+}
+
+std::string limit_mark(const FanResult& fan)
+{
+    const std::string status(fan.status, sizeof fan.status);
+    if (status.find_first_not_of(' ') == std::string::npos) return "";
+    if (status.rfind("TOO LEFT", 0) == 0) return "+";
+    if (status.rfind("TOO RIGHT", 0) == 0) return "-";
+    return "*";
+}
+
+int run_select(const std::vector<std::string>& words, Context& context)
+{
+    std::vector<std::string> flags = duty_flags();
+    flags.push_back("us-units");
+    Args args(words, flags);
+    std::vector<std::string> known = duty_options();
+    known.insert(known.end(), {"series", "format", "us-units"});
+    args.reject_unknown(known);
+    if (!args.positional().empty()) throw UsageError("unexpected argument \"" + args.positional().front() + "\"");
+    const auto series = args.get("series");
+    if (!series) throw UsageError("--series is required");
+    const Format format = parse_format(args.get_or("format", "table"));
+    const bool us = args.has("us-units");
+    const DutyArgs duty = read_duty(args);
+    const std::vector<std::string> codes = series_list(*series);
+
+    std::vector<FanResult> fans;
+    bool full = false;
+    for (const std::string& code : codes) {
+        if (full) break;
+        std::vector<FanResult> results(TALVERO_MULTIFAN_RESULTS);
+        std::memset(results.data(), 0, results.size() * sizeof(FanResult));
+        double result_code = 0;
+        const auto name = name_field(code);
+        int32_t zero = 0;
+        GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &result_code, results.data());
+        const int c = std::isfinite(result_code) && std::abs(result_code) < 1e6 ? static_cast<int>(result_code) : 0;
+        if (result_code > 0 && result_code == c && c >= 101 && c <= 105) {
+            context.err << "talvero: " << selection_message(c, code) << "\n";
+            continue;
+        }
+        for (const FanResult& r : results) {
+            if (r.designation[0] == '\0') break;
+            if (fans.size() == kMaxFans) {
+                context.err << "talvero: Too many fans selected: more than300!\n";
+                full = true;
+                break;
+            }
+            fans.push_back(r);
+        }
+    }
+    if (fans.empty()) {
+        context.err << "talvero: no fan of the chosen series meets the duty\n";
+        return 3;
+    }
+
+    // Best total efficiency first, by exchanges, as the selection grid sorts.
+    for (std::size_t k = 0; k + 1 < fans.size(); ++k)
+        for (std::size_t j = k + 1; j < fans.size(); ++j)
+            if (fans[j].efficiency > fans[k].efficiency) std::swap(fans[k], fans[j]);
+
+    Table table;
+    if (format == Format::Table)
+        table.columns = {"Fan Type", "Tot.Eff. %", "St.Eff. %", us ? "Power In hp" : "Power In kW", "Speed rpm",
+                         us ? "Vel. fpm" : "Vel. m/s", "Lws dBA", "SFP kW/(m3/s)", "*"};
+    else
+        table.columns = {"fan", "total_efficiency_pct", "static_efficiency_pct", us ? "shaft_power_hp" : "shaft_power_kw",
+                         "speed_rpm", us ? "outlet_velocity_fpm" : "outlet_velocity_m_s", "sound_power_dba",
+                         "sfp_kw_per_m3_s", "limit"};
+    table.numeric = {false, true, true, true, true, true, true, true, false};
+    for (const FanResult& f : fans) {
+        std::string name(f.designation, sizeof f.designation);
+        name.erase(name.find_last_not_of(' ') + 1);
+        const double eff = f.efficiency;
+        const double power = f.absorbed_power;
+        const double lws = f.outlet_lwa > 0 ? f.outlet_lwa : f.inlet_lwa;
+        table.rows.push_back({
+            name,
+            rounded(eff * 100, 10),
+            rounded(eff * f.static_pressure / f.total_pressure * 100, 10),
+            us ? rounded(power * 1.341, 1000) : rounded(power, 1000),
+            rounded(f.speed, 1),
+            us ? rounded(static_cast<double>(f.outlet_velocity) * 196.85, 1) : rounded(f.outlet_velocity, 10),
+            rounded(lws, 10),
+            rounded(power / f.flow / duty.motor_efficiency * 3600, 1000),
+            limit_mark(f),
+        });
+    }
+    table.print(context.out, format);
+    return 0;
+}
+
+const Register registration{
+    {"select", "rank the fans of one or more series for a duty",
+     std::string("usage: talvero select --series CODE[,CODE...]|all --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
+                 "Runs the selection on every series in order, merges the fans that meet the duty and\n"
+                 "lists them best total efficiency first with the columns of the selection grid:\n"
+                 "total and static efficiency (%), shaft power, speed, outlet velocity, sound power\n"
+                 "level, specific fan power and a limit mark (* out of limits, + too far left on the\n"
+                 "curve, - too far right).\n\n"
+                 "options:\n"
+                 "  --series CODES            product codes separated by commas, or \"all\"\n") +
+         kDutyHelp +
+         "  --us-units                shaft power in hp and velocity in ft/min\n"
+         "  --format table|csv|json   output form (default table)\n\n"
+         "exit codes: 0 fans listed, 2 bad arguments, 3 no fan (the library's reasons on stderr)\n",
+     run_select}};
+
+}  // namespace
+}  // namespace talvero::cli

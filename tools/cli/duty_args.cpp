@@ -1,0 +1,174 @@
+#include "duty_args.hpp"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "units/units.hpp"
+
+namespace talvero::cli {
+
+namespace {
+
+// Unit spellings accepted on the command line, lower case, blanks removed.
+struct Alias {
+    int quantity;
+    int unit;
+    const char* text;
+};
+constexpr Alias kAliases[] = {
+    {units::Flow, 0, "m3/h"},     {units::Flow, 0, "m\xc2\xb3/h"}, {units::Flow, 1, "m3/s"},
+    {units::Flow, 1, "m\xc2\xb3/s"}, {units::Flow, 2, "l/s"},   {units::Flow, 3, "cfm"},
+    {units::Pressure, 0, "pa"},   {units::Pressure, 1, "n/m2"},    {units::Pressure, 1, "n/m\xc2\xb2"},
+    {units::Pressure, 2, "mmwg"}, {units::Pressure, 2, "mmh2o"},   {units::Pressure, 3, "inwg"},
+    {units::Pressure, 3, "inh2o"},
+    {units::Temperature, 0, "c"}, {units::Temperature, 0, "\xc2\xb0" "c"}, {units::Temperature, 0, "degc"},
+    {units::Temperature, 1, "f"}, {units::Temperature, 1, "\xc2\xb0" "f"}, {units::Temperature, 1, "degf"},
+    {units::Altitude, 0, "m"},    {units::Altitude, 1, "ft"},
+    {units::Density, 0, "kg/m3"}, {units::Density, 0, "kg/m\xc2\xb3"}, {units::Density, 1, "lb/ft3"},
+    {units::Density, 1, "lbm/ft3"}, {units::Density, 1, "lb/ft\xc2\xb3"}, {units::Density, 1, "lbm/ft\xc2\xb3"},
+};
+
+constexpr const char* kUnitLists[] = {"m3/h, m3/s, l/s, cfm", "Pa, N/m2, mmwg, inwg", "C, F", "m, ft",
+                                      "kg/m3, lb/ft3"};
+
+std::string normalised_unit(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+}
+
+}  // namespace
+
+const char* const kDutyHelp =
+    "  --flow V[UNIT]            volume flow; m3/h (default), m3/s, l/s, cfm\n"
+    "  --pressure V[UNIT]        fan pressure; Pa (default), N/m2, mmwg, inwg\n"
+    "  --total                   the pressure is total pressure (default: static)\n"
+    "  --free-outlet             free outlet (default: ducted outlet)\n"
+    "  --temperature T[UNIT]     air temperature; C (default), F; default 20.544 C\n"
+    "  --altitude Z[UNIT]        altitude; m (default), ft; default 0\n"
+    "  --density RHO[UNIT]       fixed air density; kg/m3 (default), lb/ft3; replaces\n"
+    "                            temperature and altitude\n"
+    "  --power-correction PCT    custom power correction: motor power = (1 + PCT/100) x\n"
+    "                            shaft power (default: the fan's own motor power bands)\n"
+    "  --motor-efficiency PCT    motor efficiency for the specific fan power; default 85\n";
+
+const std::vector<std::string>& duty_options()
+{
+    static const std::vector<std::string> names = {"flow",    "pressure",         "total",           "free-outlet",
+                                                   "temperature", "altitude",     "density",         "power-correction",
+                                                   "motor-efficiency"};
+    return names;
+}
+
+const std::vector<std::string>& duty_flags()
+{
+    static const std::vector<std::string> names = {"total", "free-outlet"};
+    return names;
+}
+
+double value_in_base_unit(const std::string& text, int quantity, const std::string& option)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value))
+        throw UsageError(option + ": \"" + text + "\" is not a number with an optional unit");
+    const std::string unit = normalised_unit(end);
+    if (unit.empty()) return value;
+    for (const Alias& a : kAliases) {
+        if (a.quantity == quantity && unit == a.text) return units::convert(quantity, value, a.unit, 0);
+    }
+    throw UsageError(option + ": unknown unit \"" + std::string(end) + "\" (units: " + kUnitLists[quantity] + ")");
+}
+
+DutyArgs read_duty(const Args& args)
+{
+    DutyArgs out;
+    EngineDuty& d = out.duty;
+    const auto flow = args.get("flow");
+    const auto pressure = args.get("pressure");
+    if (!flow) throw UsageError("--flow is required");
+    if (!pressure) throw UsageError("--pressure is required");
+
+    d.flow = value_in_base_unit(*flow, units::Flow, "--flow");
+    if (d.flow == 0) throw UsageError("The Air Volume cannot be ZERO!");
+    if (d.flow < 0) throw UsageError("--flow must be positive");
+    const double p = value_in_base_unit(*pressure, units::Pressure, "--pressure");
+    if (p == 0) throw UsageError("The Pressure cannot be ZERO!");
+    if (p < 0) throw UsageError("--pressure must be positive");
+
+    const bool total = args.has("total");
+    d.pressure_option = total ? 2 : 1;
+    (total ? d.total_pressure : d.static_pressure) = p;
+    d.outlet = args.has("free-outlet") ? 1 : 2;
+
+    if (auto rho = args.get("density")) {
+        if (args.has("temperature") || args.has("altitude"))
+            throw UsageError("--density replaces --temperature and --altitude; give one or the other");
+        d.density = value_in_base_unit(*rho, units::Density, "--density");
+        if (d.density == 0) throw UsageError("The Air Density cannot be ZERO!");
+        if (d.density < 0) throw UsageError("--density must be positive");
+    } else {
+        d.density = 0;
+        d.temperature = 20.544;
+        if (auto t = args.get("temperature")) d.temperature = value_in_base_unit(*t, units::Temperature, "--temperature");
+        if (auto z = args.get("altitude")) d.altitude = value_in_base_unit(*z, units::Altitude, "--altitude");
+    }
+
+    if (auto pct = args.number("power-correction")) {
+        if (*pct < 0) throw UsageError("--power-correction must not be negative");
+        d.power_correction = 1.0 + *pct / 100.0;
+    }
+    if (auto eff = args.number("motor-efficiency")) {
+        if (!(*eff > 0) || *eff > 100) throw UsageError("--motor-efficiency must lie above 0 and up to 100");
+        out.motor_efficiency = *eff / 100.0;
+    }
+    return out;
+}
+
+std::array<char, TALVERO_DESIGNATION_LEN> name_field(const std::string& text)
+{
+    std::array<char, TALVERO_DESIGNATION_LEN> field;
+    field.fill(' ');
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    const std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    const std::size_t n = std::min(trimmed.size(), field.size());
+    std::memcpy(field.data(), trimmed.data(), n);
+    if (n < field.size()) field[n] = '\0';
+    return field;
+}
+
+std::string decimal_text(double value, int decimals)
+{
+    if (!std::isfinite(value)) return format_number(value);
+    std::string text = format_fixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string selection_message(int code, const std::string& name)
+{
+    switch (code) {
+    case 101: return "Unsupported input option";
+    case 102: return "Wrong input data";
+    case 103: return name + " - The required archive doesn't exist";
+    case 104: return name + " - The required fan doesn't exist";
+    case 105: return "There is no fan in the selected archive compatible with input data - " + name;
+    default: {
+        const char* text = talvero_code_description(code);
+        return name + " - library code " + std::to_string(code) + (text ? std::string(": ") + text : "");
+    }
+    }
+}
+
+}  // namespace talvero::cli

@@ -1,0 +1,156 @@
+#include <fstream>
+#include <stdexcept>
+
+#include "datakit.hpp"
+#include "frame/text.hpp"
+#include "pictures.hpp"
+#include "text_codec.hpp"
+
+namespace fs = std::filesystem;
+
+namespace talvero::datakit {
+namespace {
+
+void write_bytes(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+}
+
+template <std::size_t N>
+void append(std::string& file, const std::array<char, N>& record)
+{
+    file.append(record.data(), N);
+}
+
+std::string html_escape(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string archive_file(const SeriesData& s)
+{
+    std::string bytes;
+    FanRecord header;
+    header.designation = s.archive_version;
+    auto head = encode_fan_record(header);
+    // Only the version text of the header record is read; the rest stays zero.
+    std::fill(head.begin() + 18, head.end(), '\0');
+    append(bytes, head);
+    for (const auto& fan : s.fans) append(bytes, encode_fan_record(fan));
+    return bytes;
+}
+
+std::string noise_file(const SeriesData& s)
+{
+    std::string bytes;
+    NoiseRecord first;  // beside the archive header record; not read
+    first.designation = s.archive_version;
+    append(bytes, encode_noise_record(first));
+    for (const auto& rec : s.noise) append(bytes, encode_noise_record(rec));
+    return bytes;
+}
+
+std::string product_file(const SeriesData& s)
+{
+    std::string bytes;
+    std::array<char, kProductRecordLength> first{};
+    write_field(first.data(), 20, s.product_version);
+    write_field(first.data() + 20, 10, s.product_extra);
+    append(bytes, first);
+    std::array<char, kProductRecordLength> second{};
+    write_field(second.data(), 30, s.product_description);
+    append(bytes, second);
+    for (const auto& m : s.models) append(bytes, encode_product_record(m));
+    return bytes;
+}
+
+std::string accessory_file(const SeriesData& s, const std::string& lang)
+{
+    std::string bytes;
+    AccessoryRecord first;
+    first.designation = s.accessory_version;
+    append(bytes, encode_accessory_record(first));
+    for (const auto& rec : s.accessories.at(lang)) append(bytes, encode_accessory_record(rec));
+    return bytes;
+}
+
+std::string index_page(const Catalogue& c)
+{
+    std::string h = "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>" + html_escape(c.title) +
+                    "</title></head>\n<body>\n<h1>" + html_escape(c.title) + "</h1>\n";
+    h += "<p>Fan ranges of this installation. <a href=\"welit.htm\">About the data</a></p>\n";
+    for (const auto& f : c.families) {
+        h += "<h2>" + f.code + " &ndash; " + html_escape(to_cp1252(f.name.at("ENU"))) + "</h2>\n<ul>\n";
+        for (const auto& s : c.series) {
+            if (s.family != f.code) continue;
+            h += "<li><b>" + s.code + "</b> " + html_escape(to_cp1252(s.name.at("ENU"))) + ": sizes " +
+                 std::to_string(static_cast<int>(s.fans.front().param[31])) + " to " +
+                 std::to_string(static_cast<int>(s.fans.back().param[31])) + " mm, " + std::to_string(s.fans.size()) +
+                 " fans" + (s.noise.empty() ? "" : ", measured octave spectra") + "</li>\n";
+        }
+        h += "</ul>\n";
+    }
+    h += "</body></html>\n";
+    return h;
+}
+
+std::string welcome_page(const Catalogue& c)
+{
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>About the data</title></head>\n"
+           "<body>\n<h1>About the data</h1>\n"
+           "<p>" + html_escape(c.title) + ".</p>\n"
+           "<p>Performance curves are total pressure and absorbed power at the reference speed and an air "
+           "density of 1.223 kg/m&sup3;; other speeds and densities follow the fan laws. Sound power levels "
+           "are A-weighted, re 1 pW, with octave bands from 63 Hz to 8 kHz.</p>\n"
+           "<p>Belt drives use narrow V-belts of the sections SPZ, SPA, SPB and SPC.</p>\n"
+           "<p><a href=\"index.html\">Fan ranges</a></p>\n</body></html>\n";
+}
+
+}  // namespace
+
+void write_catalogue(const Catalogue& c, const fs::path& out)
+{
+    std::error_code ec;
+    fs::create_directories(out / "Info", ec);
+    if (ec) throw std::runtime_error(out.string() + ": " + ec.message());
+
+    std::string ini;
+    for (const auto& s : c.series) ini += s.code + "\r\n";
+    write_bytes(out / "TAL_INI.INI", ini);
+
+    for (const auto& s : c.series) {
+        write_bytes(out / (s.code + ".DAT"), archive_file(s));
+        if (!s.noise.empty()) write_bytes(out / (s.code + ".nse"), noise_file(s));
+        write_bytes(out / (s.code + ".PRD"), product_file(s));
+        for (const char* lang : kLanguages) {
+            write_bytes(out / (s.code + "_" + lang + ".ACS"), accessory_file(s, lang));
+            write_bytes(out / (s.code + "_" + lang + ".txt"), s.text.at(lang));
+        }
+        write_bytes(out / (s.code + ".bmp"), series_picture(s));
+        write_bytes(out / (s.code + ".emf"), series_drawing(s));
+    }
+    for (const auto& f : c.families)
+        for (const char* lang : kLanguages) write_bytes(out / (f.code + "_" + lang + ".txt"), f.text.at(lang));
+
+    std::string belts;
+    for (const auto& b : c.belts) append(belts, encode_belt_record(b));
+    write_bytes(out / "cinghie.arc", belts);
+
+    write_bytes(out / "logo.bmp", logo_picture());
+    write_bytes(out / "Info" / "index.html", index_page(c));
+    write_bytes(out / "Info" / "welit.htm", welcome_page(c));
+}
+
+}  // namespace talvero::datakit
