@@ -44,7 +44,8 @@ void write_field(char* field, std::size_t size, std::string_view text)
 {
     if (!field || size == 0) return;
     const std::size_t n = std::min(size, text.size());
-    if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may carry no address
+    // An empty view may carry no address at all, which memcpy must not see.
+    if (n > 0) std::memcpy(field, text.data(), n);
     std::memset(field + n, ' ', size - n);
 }
 

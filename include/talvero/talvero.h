@@ -12,7 +12,8 @@
  * Data files are read from "<current directory>/TALVERO_IT/", formed afresh
  * on every call. Calls are independent: the library keeps no state between
  * them and a call holds only per-call storage, so calls from different
- * threads do not disturb each other.
+ * threads do not disturb each other. The one exception is the images that
+ * GET_PICTURE hands out until RELEASE_PICTURE: a bounded, locked table.
  *
  * Usable from C (C99) and C++.
  */
@@ -54,6 +55,7 @@ extern "C" {
 #define TALVERO_PRODUCTS_TEXT_LEN 30000 /* GET_PRODUCTS text */
 #define TALVERO_BELT_DESCRIPTION_LEN 30 /* belt description: section [low[,high]] NUL */
 #define TALVERO_PICTURE_NAME_LEN 255    /* GET_PICTURE_NAME output */
+#define TALVERO_MAX_PICTURES 256        /* images GET_PICTURE holds at a time */
 
 #define TALVERO_DUTY_LEN 13             /* EngineDuty doubles */
 #define TALVERO_FANALONE_LEN 32         /* GET_CALCULATION_FANALONE output doubles */
@@ -243,6 +245,8 @@ enum {
     TALVERO_E_RATIO_HIGH = 110,
     TALVERO_E_NOISE_RECORD = 111,
     TALVERO_E_INTERPOLATION = 112,
+    /* constant-sound-level lines: point count outside 2..100, nothing written */
+    TALVERO_E_POINT_COUNT = 113,
     /* standard data and graph exports (element 0) */
     TALVERO_SD_FILE = 1,
     TALVERO_SD_FAN = 2,
@@ -268,6 +272,7 @@ static inline const char *talvero_code_description(int code)
     case 110: return "speed too low for the noise table";
     case 111: return "noise record does not belong to the fan";
     case 112: return "two equal abscissae in interpolation";
+    case 113: return "number of line points outside 2 to 100";
     case 201: return "wrong BELT description in INPUT: wrong format";
     case 202: return "fan DAT file not found";
     case 203: return "fan not found";
@@ -313,7 +318,13 @@ TALVERO_API void TALVERO_CALL GET_STANDARDS_FANALONE(const char designation[TALV
                                                      void *reserved1, void *reserved2,
                                                      double data[TALVERO_STANDARDS_LEN]);
 
-/* sound: lines of constant A-weighted sound power */
+/* sound: lines of constant A-weighted sound power. pressure[0] receives the
+ * number of points, flow[0] the target level, elements 1..count the points in
+ * ascending flow. error: 0, 1 fan archive not found, 2 fan not found,
+ * 106..112 sound model failure (points stored so far remain, element 0 is not
+ * written), 113 point count outside 2..100 (nothing written). With a noise
+ * data file the cut-off is set to 0. PRESS_DB_CONST is POINTS_DB_CONST with
+ * selector 2, side 1 and density 1.2 kg/m3. */
 TALVERO_API void TALVERO_CALL PRESS_DB_CONST(const char designation[TALVERO_DESIGNATION_LEN], const float *target,
                                              float *cutoff, const float *highest,
                                              float pressure[TALVERO_LINE_LEN], float flow[TALVERO_LINE_LEN],
@@ -324,7 +335,11 @@ TALVERO_API void TALVERO_CALL POINTS_DB_CONST(const char designation[TALVERO_DES
                                               const int16_t *count, const int16_t *selector, const int16_t *side,
                                               const float *density, int16_t *error);
 
-/* curves and graphs */
+/* curves and graphs. GET_PCURVES: status 301 when the fan's archive, record
+ * or noise data cannot be used (table not written); otherwise the 1-based row
+ * of the working point (0 when it has none). At most 20 rows are filled from
+ * row 1; the rows after the last one written are set to zero (all seven
+ * values), which no written row is. */
 TALVERO_API void TALVERO_CALL GET_PCURVES(const FanResult *result, CurveRow table[TALVERO_CURVE_ROWS], int16_t *status);
 TALVERO_API void TALVERO_CALL GET_GRAPH_POWER(const char designation[TALVERO_DESIGNATION_LEN], void *reserved1,
                                               void *reserved2, double result[TALVERO_GRAPH_LEN]);
@@ -351,9 +366,27 @@ TALVERO_API void TALVERO_CALL GET_CALCULATION_MULTI_BELT(void *reserved1, void *
 TALVERO_API void TALVERO_CALL GET_PRODUCTS(char text[TALVERO_PRODUCTS_TEXT_LEN]);
 TALVERO_API void TALVERO_CALL GET_ACCESSORY(const char designation[TALVERO_DESIGNATION_LEN], const int16_t *language,
                                             char text[TALVERO_ACCESSORY_TEXT_LEN]);
+/* GET_PICTURE: the series picture (a Windows BMP of 1, 4, 8, 16, 24 or 32
+ * bits per pixel) decoded into an image the library keeps; bitmap receives its
+ * handle, never 0, or 0 when the file is missing, damaged or not supported, or
+ * when TALVERO_MAX_PICTURES images are already held. The caller releases every
+ * handle it receives with RELEASE_PICTURE. Handles may be used from any
+ * thread. */
 TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
+/* GET_PICTURE_NAME: name receives the full path of the series picture file,
+ * blank-padded; all blanks when there is no such file (or its path is longer
+ * than the field). */
 TALVERO_API void TALVERO_CALL GET_PICTURE_NAME(const char designation[TALVERO_DESIGNATION_LEN],
                                                char name[TALVERO_PICTURE_NAME_LEN]);
+/* GET_PICTURE_PIXELS: width and height of the image of a handle (both 0 for a
+ * handle not held). When capacity (in pixels) is at least width * height the
+ * pixels are copied into pixels, rows top first, each 0xAARRGGBB with alpha
+ * 255; otherwise pixels is not written, so a first call with capacity 0 asks
+ * for the size. */
+TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t *bitmap, int32_t *width, int32_t *height,
+                                                 uint32_t *pixels, const int32_t *capacity);
+/* RELEASE_PICTURE: forgets the image of a handle; an unknown handle is ignored. */
+TALVERO_API void TALVERO_CALL RELEASE_PICTURE(const int32_t *bitmap);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -91,6 +91,14 @@ int run_select(const std::vector<std::string>& words, Context& context)
             context.err << "talvero: " << selection_message(c, code) << "\n";
             continue;
         }
+        if (results[0].designation[0] == '\0') {
+            // Success without records: the library stops a list where the sound
+            // data of a fan cannot be computed.
+            context.err << "talvero: " << code
+                        << " - no fan listed: its sound data could not be computed (noise file out of step with the "
+                           "archive, or the point outside its tables), or the one fan named is out of its limits\n";
+            continue;
+        }
         for (const FanResult& r : results) {
             if (r.designation[0] == '\0') break;
             if (fans.size() == kMaxFans) {

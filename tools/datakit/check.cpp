@@ -61,6 +61,10 @@ void check_archive(const fs::path& path, Report& report, std::vector<std::string
         designations.push_back(f.designation);
         if (ucase(f.designation) != f.designation) report.add(path, at + "designation is not in upper case");
         if (trim(f.designation).empty()) report.add(path, at + "designation is blank");
+        // A fan is looked up in the file its designation names; elsewhere it is never found.
+        const std::string home = data_file_name_of(ucase(trim(f.designation)), "DAT");
+        if (!home.empty() && ucase(home) != ucase(path.filename().string()))
+            report.add(path, at + "designation belongs in " + home);
         const bool flows = std::isfinite(f.qmin) && std::isfinite(f.qmax) && f.qmin < f.qmax;
         if (!flows) report.add(path, at + "Qmin " + fmt(f.qmin) + " is not below Qmax " + fmt(f.qmax));
         if (!(f.n_min <= f.n_max)) report.add(path, at + "minimum speed " + fmt(f.n_min) + " is above maximum speed " + fmt(f.n_max));
@@ -190,7 +194,16 @@ std::vector<std::string> check_directory(const fs::path& dir)
             if (it == archive_designations.end()) report.add(f, "noise data file without its fan archive");
             else check_noise(f, it->second, report);
         } else if (ends_with(n, ".PRD")) {
-            split(f, kProductRecordLength, report);
+            // The explorer asks the archive for each model by its name.
+            const auto list = split(f, kProductRecordLength, report);
+            const auto it = archive_designations.find(n.substr(0, n.size() - 4));
+            for (std::size_t i = 2; i < list.size() && it != archive_designations.end(); ++i) {
+                const ProductRecord p = decode_product_record(
+                    std::span<const char, kProductRecordLength>(list[i].data(), kProductRecordLength));
+                const bool known = std::any_of(it->second.begin(), it->second.end(),
+                                               [&](const std::string& d) { return equal_padded(d, ucase(trim(p.name))); });
+                if (!known) report.add(f, "model \"" + p.name + "\" of record " + std::to_string(i + 1) + " is not in the archive");
+            }
         } else if (ends_with(n, ".ACS")) {
             check_accessories(f, report);
         } else if (n == "CINGHIE.ARC") {

@@ -499,8 +499,20 @@ Family load_family(const json& j, const std::string& where)
         lambda[i] = phi[i] * psi[i] / eta[i];
     }
     const int degree = get_or<int>(j, "pressure_degree", 3, where);
-    if (degree < 2 || degree > 4) fail(where, "pressure_degree must be 2 to 4");
+    if (degree < 3 || degree > 4) fail(where, "pressure_degree must be 3 or 4");
     f.psi = fit_polynomial(phi, psi, degree);
+    // The selection solves cubics and quartics in closed form but treats a
+    // curve whose top coefficient vanishes as one of lower degree, where a
+    // missing linear term leaves it without an operating point: the points
+    // must bend the curve enough to keep the fitted degree.
+    {
+        double top = 0;
+        for (double v : psi) top = std::max(top, std::abs(v));
+        const double phi_top = *std::max_element(phi.begin(), phi.end());
+        if (std::abs(f.psi.back()) * std::pow(phi_top, degree) < 1e-3 * top)
+            fail(where, "the pressure characteristic is practically of lower degree than " + std::to_string(degree) +
+                            "; give the points the curvature of a real fan");
+    }
     f.lambda = fit_polynomial(phi, lambda, 3);
     f.kwa = fit_polynomial(phi, kwa, 2);
     const auto range = get<std::array<double, 2>>(j, "flow_range", where);

@@ -65,6 +65,11 @@ void write_catalogue(const test::DataDir& dir)
     dir.write_archive("FAM-R.DAT", "V1", {worse, fan("FAM 400 R")});
     dir.write_archive("BOX-T.DAT", "V1", {limited});
     dir.write_lines("TAL_INI.INI", {"FAM-R", "BOX-T"});
+    // A series whose noise data file belongs to other fans.
+    dir.write_archive("BAD-R.DAT", "V1", {fan("BAD 400 R")});
+    NoiseRecord other;
+    other.designation = "XYZ 1 R";
+    dir.write_noise("BAD-R.nse", {other});
 }
 
 const std::vector<std::string> kDuty = {"--flow", "2000", "--pressure", "1000", "--total", "--density", "1.22309485549"};
@@ -128,6 +133,7 @@ TEST(CliSelect, ErrorsAndLibraryCodes)
          "unknown unit"},
         {"zero flow", with_duty({"select", "--series", "FAM-R"}, {"--flow", "0", "--pressure", "1000"}), 2,
          "The Air Volume cannot be ZERO!"},
+        {"noise data of other fans", with_duty({"select", "--series", "BAD-R"}), 3, "BAD-R - no fan listed"},
         {"no series", with_duty({"select"}), 2, "--series is required"},
         {"unknown option", with_duty({"select", "--series", "FAM-R", "--colour", "red"}), 2, "unknown option --colour"},
         {"unknown fan", with_duty({"fan", "FAM 999 R"}), 3, "FAM 999 R - The required fan doesn't exist"},

@@ -39,9 +39,15 @@ void edit(const fs::path& file, const std::function<void(json&)>& change)
 const BadSource kBad[] = {
     {"rising_characteristic",
      [](const fs::path& s) {
-         edit(s / "families/axv.json", [](json& j) { j["characteristic"]["psi"] = {0.10, 0.15, 0.20, 0.25, 0.30, 0.35, 0.40}; });
+         edit(s / "families/axv.json", [](json& j) { j["characteristic"]["psi"] = {0.10, 0.11, 0.13, 0.17, 0.24, 0.35, 0.51}; });
      },
      "families/axv.json series M: AXV 315 M: the pressure curve does not fall over the flow range"},
+    {"characteristic_of_lower_degree",
+     // Second differences all equal: a parabola, whose fitted cubic term vanishes.
+     [](const fs::path& s) {
+         edit(s / "families/axv.json", [](json& j) { j["characteristic"]["psi"] = {0.40, 0.37, 0.33, 0.28, 0.22, 0.15, 0.07}; });
+     },
+     "families/axv.json: the pressure characteristic is practically of lower degree than 3"},
     {"missing_family_file", [](const fs::path& s) { fs::remove(s / "families/kjr.json"); }, "families/kjr.json: cannot be read"},
     {"malformed_json", [](const fs::path& s) { std::ofstream(s / "belts.json") << "{ \"sections\": [ "; }, "belts.json"},
     {"lower_case_series",

@@ -25,9 +25,12 @@ const Catalogue& small_catalogue()
         small.series.clear();
         for (const auto& s : all.series)
             if (s.code == "CBK-R" || s.code == "CBK-H") small.series.push_back(s);
-        for (auto& s : small.series) s.fans.resize(3), s.noise.resize(s.noise.empty() ? 0 : 3), s.models.resize(3);
-        for (auto& s : small.series)
+        for (auto& s : small.series) {
+            s.fans.resize(3);
+            s.models.resize(3);
+            if (!s.noise.empty()) s.noise.resize(3);
             for (auto& [lang, list] : s.accessories) list.resize(3);
+        }
         return small;
     }();
     return c;
@@ -92,6 +95,15 @@ const Damage kDamages[] = {
     {"lower_case_designation",
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.designation = "CBK 250 r"; }); },
      "CBK-R.DAT", "designation is not in upper case"},
+    {"fan_in_another_series_file",
+     [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.designation = "CBK 250 H"; }); },
+     "CBK-R.DAT", "designation belongs in CBK-H.DAT"},
+    {"model_not_in_archive",
+     [](const fs::path& d) {
+         rewrite(d / "CBK-R.PRD", 4, &decode_product_record, &encode_product_record,
+                 std::function<void(ProductRecord&)>([](ProductRecord& p) { p.name = "CBK 290 R"; }));
+     },
+     "CBK-R.PRD", "model \"CBK 290 R\" of record 4 is not in the archive"},
     {"rising_pressure",
      // A steep linear term makes the curve rise over the whole range.
      [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.pressure[1] = 5.0; }); },
