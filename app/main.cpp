@@ -1,0 +1,51 @@
+// soral: the desktop fan-selection program.
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "shell/dialogs.hpp"
+#include "shell/global.hpp"
+#include "shell/mdifrm.hpp"
+#include "shell/messages.hpp"
+#include "shell/qt_ui.hpp"
+#include "shell/startup.hpp"
+
+namespace {
+
+// The child windows that other modules build join the main window here,
+// hidden, in this order: the product explorer (its tree filled), the
+// selection window, the offer request. A window not yet built leaves its
+// menu item unavailable.
+void load_child_windows(soral::MDIfrm& /*main_window*/) {}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("soral"));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(soral::version_major()).arg(soral::version_minor()).arg(soral::version_revision()));
+    soral::install_font_substitutes();
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+
+    soral::QtMessages ui;
+    soral::set_messages(&ui);
+
+    auto splash = std::make_unique<soral::Splash>();
+    splash->show();
+    QApplication::processEvents();
+
+    if (soral::run_startup(QDir::currentPath(), ui) != soral::StartupResult::quit) {
+        soral::MDIfrm main_window;
+        load_child_windows(main_window);
+        main_window.place_on_screen();
+        splash.reset();
+        soral::g().starting = false;
+        const int rc = app.exec();
+        soral::set_messages(nullptr);
+        return rc;
+    }
+    soral::set_messages(nullptr);
+    return EXIT_FAILURE;
+}

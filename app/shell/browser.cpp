@@ -1,0 +1,75 @@
+#include "shell/browser.hpp"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/files.hpp"
+#include "shell/global.hpp"
+
+namespace soral {
+
+frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowTitle(QStringLiteral("INFO"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_ = new QToolBar;
+    bar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    view_ = new QTextBrowser;
+    view_->setOpenExternalLinks(false);
+    view_->setOpenLinks(true);
+
+    auto add = [this](const QString& key, QStyle::StandardPixmap icon) {
+        QAction* a = bar_->addAction(style()->standardIcon(icon), key);
+        a->setObjectName(key);
+        return a;
+    };
+    QAction* back = add(QStringLiteral("Back"), QStyle::SP_ArrowBack);
+    QAction* forward = add(QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+    QAction* stop = add(QStringLiteral("Stop"), QStyle::SP_BrowserStop);
+    QAction* refresh = add(QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
+    QAction* home_action = add(QStringLiteral("Home"), QStyle::SP_DirHomeIcon);
+    QAction* search = add(QStringLiteral("Search"), QStyle::SP_FileDialogContentsView);
+    search->setEnabled(false);  // the pages are local: there is nothing to search
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    // Local pages load at once; there is never a transfer to stop.
+    stop->setEnabled(false);
+    connect(back, &QAction::triggered, view_, &QTextBrowser::backward);
+    connect(forward, &QAction::triggered, view_, &QTextBrowser::forward);
+    connect(refresh, &QAction::triggered, view_, &QTextBrowser::reload);
+    connect(home_action, &QAction::triggered, this, &frmBrowser::home);
+    connect(view_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(view_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    layout->addWidget(bar_);
+    layout->addWidget(view_, 1);
+    home();
+}
+
+QUrl frmBrowser::start_page(const QString& data_dir, int language)
+{
+    const QString page = language == 5 ? QStringLiteral("Info/welit.htm") : QStringLiteral("Info/index.html");
+    return QUrl::fromLocalFile(path_or_new(data_dir, page));
+}
+
+void frmBrowser::home()
+{
+    const QUrl url = start_page(g().data_dir, g().settings.language);
+    if (QFileInfo(url.toLocalFile()).isFile()) {
+        view_->setSource(url);
+    } else {
+        // A missing page is reported in the view itself.
+        view_->setHtml(QStringLiteral("<h3>Page not found</h3><p>%1</p>").arg(url.toLocalFile().toHtmlEscaped()));
+    }
+}
+
+QAction* frmBrowser::action(const QString& key) const { return bar_->findChild<QAction*>(key); }
+
+}  // namespace soral

@@ -1,0 +1,281 @@
+#include "shell/mdifrm.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "shell/browser.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/settings.hpp"
+#include "shell/shell_window.hpp"
+#include "shell/testi.hpp"
+
+namespace soral {
+
+int twips_to_pixels(int twips, const QWidget* w, bool horizontal)
+{
+    const int dpi = horizontal ? w->logicalDpiX() : w->logicalDpiY();
+    return static_cast<int>(twips * static_cast<double>(dpi) / 1440.0 + 0.5);
+}
+
+void MdiArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QRect r = viewport()->rect();
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0, QColor(58, 92, 132));
+    sky.setColorAt(1, QColor(24, 42, 66));
+    p.fillRect(r, sky);
+    const int size = qMin(r.width(), r.height()) * 55 / 100;
+    if (size > 40) {
+        p.setOpacity(0.18);
+        const QPixmap logo = fan_picture(size);
+        p.drawPixmap(r.center() - QPoint(size / 2, size / 2), logo);
+        p.setOpacity(0.35);
+        QFont f(QStringLiteral("Arial"), qMax(10, size / 9), QFont::Bold);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(r.left(), r.center().y() + size / 2, r.width(), size / 4), Qt::AlignCenter,
+                   QStringLiteral("TALVERO"));
+    }
+}
+
+MDIfrm::MDIfrm()
+{
+    setObjectName(QStringLiteral("MDIfrm"));
+    setWindowTitle(caption());
+    setWindowIcon(QIcon(fan_picture(64)));
+    area_ = new MdiArea;
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    statusBar()->setSizeGripEnabled(true);
+
+    for (int m = 0; m < 4; ++m) {
+        menus_[static_cast<std::size_t>(m)] = menuBar()->addMenu(QString());
+        actions_[static_cast<std::size_t>(m * 10)] = menus_[static_cast<std::size_t>(m)]->menuAction();
+    }
+    QMenu* file = menus_[0];
+    connect(add(file, 2), &QAction::triggered, this, &MDIfrm::open_printer_setup);
+    connect(add(file, 3), &QAction::triggered, this, &MDIfrm::close_all_windows);
+    file->addSeparator();
+    connect(add(file, 1), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* open = menus_[1];
+    for (int i = 11; i <= 13; ++i) {
+        QAction* a = add(open, i);
+        a->setEnabled(false);  // until the window is attached
+        const auto kind = static_cast<ChildKind>(i - 11);
+        connect(a, &QAction::triggered, this, [this, kind] { show_child(kind); });
+    }
+    info_ = open->addAction(QStringLiteral("&Info"));
+    info_->setObjectName(QStringLiteral("menu_info"));
+    connect(info_, &QAction::triggered, this, [this] { show_child(ChildKind::info); });
+
+    QMenu* setup = menus_[2];
+    connect(add(setup, 21), &QAction::triggered, this, &MDIfrm::open_language_dialog);
+    units_menu_ = setup->addMenu(QString());
+    actions_[23] = units_menu_->menuAction();
+    us_ = add(units_menu_, 24);
+    metric_ = add(units_menu_, 25);
+    us_->setCheckable(true);
+    metric_->setCheckable(true);
+    connect(us_, &QAction::triggered, this, [this] { choose_units(true); });
+    connect(metric_, &QAction::triggered, this, [this] { choose_units(false); });
+    connect(add(setup, 22), &QAction::triggered, this, &MDIfrm::open_user_dialog);
+
+    connect(add(menus_[3], 31), &QAction::triggered, this, &MDIfrm::open_about);
+
+    // The information browser belongs to the shell: it is always there.
+    auto* browser = new frmBrowser;
+    attach(ChildKind::info, browser, nullptr);
+    load_text();
+    show_units();
+}
+
+MDIfrm::~MDIfrm() = default;
+
+QString MDIfrm::caption()
+{
+    return QStringLiteral("TALVERO - ") + kAppTitle +
+           QStringLiteral(" Ver. %1.%2").arg(version_major()).arg(version_minor());
+}
+
+QAction* MDIfrm::add(QMenu* menu, int index)
+{
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(QStringLiteral("menu_%1").arg(index));
+    actions_[static_cast<std::size_t>(index)] = a;
+    return a;
+}
+
+QAction* MDIfrm::menu_action(int index) const
+{
+    return index >= 0 && index < 32 ? actions_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MDIfrm::load_text()
+{
+    for (int i = 0; i < 32; ++i) {
+        if (QAction* a = actions_[static_cast<std::size_t>(i)]) a->setText(txt(Txt::menu, i));
+    }
+    for (int m = 0; m < 4; ++m) menus_[static_cast<std::size_t>(m)]->setTitle(txt(Txt::menu, m * 10));
+    units_menu_->setTitle(txt(Txt::menu, 23));
+}
+
+void MDIfrm::show_units()
+{
+    us_->setChecked(g().imperial);
+    metric_->setChecked(!g().imperial);
+}
+
+void MDIfrm::attach(ChildKind kind, QWidget* window, ShellWindow* shell)
+{
+    const auto k = static_cast<std::size_t>(kind);
+    QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (kind != ChildKind::info) {
+        // Held open by the shell: no close box; "Close All Windows" hides them.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowMinMaxButtonsHint);
+    }
+    sub->hide();
+    subs_[k] = sub;
+    shells_[k] = shell;
+    if (kind != ChildKind::info) actions_[11 + k]->setEnabled(true);
+}
+
+void MDIfrm::show_child(ChildKind kind)
+{
+    const auto k = static_cast<std::size_t>(kind);
+    QMdiSubWindow* sub = subs_[k];
+    if (!sub) return;
+    if (kind == ChildKind::catalog && shells_[k]) shells_[k]->clear_all();
+    sub->move(0, 0);
+    if (kind == ChildKind::info) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        sub->widget()->show();
+    }
+    area_->setActiveSubWindow(sub);
+    sub->widget()->setFocus();
+    if (kind != ChildKind::info) area_->cascadeSubWindows();
+    if (std::find(opened_.begin(), opened_.end(), sub) == opened_.end()) opened_.push_back(sub);
+}
+
+void MDIfrm::close_all_windows()
+{
+    for (QMdiSubWindow* sub : area_->subWindowList()) sub->hide();
+}
+
+void MDIfrm::choose_units(bool us_customary_item)
+{
+    // The checkable item has already flipped its own mark; what counts is
+    // the system in force before the choice. A checked item switches to the
+    // other system, an unchecked one to its own.
+    const bool was_checked = us_customary_item ? g().imperial : !g().imperial;
+    const bool to_imperial = us_customary_item ? !was_checked : was_checked;
+    g().imperial = to_imperial;
+    g().settings.measure_system = to_imperial ? 1 : 0;
+    show_units();
+    save_settings();
+    changed_units();
+}
+
+void MDIfrm::changed_units()
+{
+    for (ShellWindow* w : shells_) {
+        if (!w) continue;
+        w->ini_units();
+        w->change_units();
+    }
+}
+
+void MDIfrm::open_language_dialog()
+{
+    const int previous = g().settings.language;
+    frmLanguage dialog(previous, g().custom_language, this);
+    centre_window(&dialog);
+    dialog.exec();
+    apply_language(dialog.language(), previous);
+}
+
+void MDIfrm::apply_language(int language, int previous)
+{
+    g().settings.language = static_cast<qint16>(language);
+    if (language == previous || g().starting) return;
+    if (language == 6) {
+        const CustomLoad loaded = load_custom(g().start_dir);
+        if (loaded != CustomLoad::ok) {
+            // The file has changed since start-up: tell the user and keep
+            // the language in force rather than end the session.
+            if (loaded == CustomLoad::end_of_file) messages().message(kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+            g().settings.language = static_cast<qint16>(previous);
+            if (previous >= 1 && previous <= 5) load_builtin(previous);
+            return;
+        }
+    } else {
+        load_builtin(language);
+    }
+    save_settings();
+    load_text();
+    for (ShellWindow* w : shells_) {
+        if (w) w->inizializza_testi();
+    }
+}
+
+void MDIfrm::open_user_dialog()
+{
+    frmUserData dialog(g().settings, this);
+    centre_window(&dialog);
+    if (dialog.exec() == QDialog::Accepted) {
+        dialog.store(g().settings);
+        save_settings();
+    }
+}
+
+void MDIfrm::open_about()
+{
+    frmAbout dialog(this);
+    centre_window(&dialog);
+    dialog.exec();
+}
+
+void MDIfrm::open_printer_setup()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void MDIfrm::place_on_screen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize s = screen ? screen->size() : QSize(1024, 768);
+    if (s.width() > 1024 && s.height() > 768) {
+        resize(twips_to_pixels(9696, this, true), twips_to_pixels(7272, this, false));
+        centre_window(this);
+        showNormal();
+    } else {
+        showMaximized();
+    }
+}
+
+void MDIfrm::closeEvent(QCloseEvent* event)
+{
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->hide();
+    event->accept();
+}
+
+}  // namespace soral

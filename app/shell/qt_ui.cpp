@@ -1,0 +1,69 @@
+#include "shell/qt_ui.hpp"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+
+#include "shell/dialogs.hpp"
+#include "shell/global.hpp"
+
+namespace soral {
+
+void QtMessages::message(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    if (title.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || title == kErrorTitle) box.setIcon(QMessageBox::Critical);
+    if (title.contains(QLatin1String("WARNING"), Qt::CaseInsensitive)) box.setIcon(QMessageBox::Warning);
+    box.exec();
+}
+
+bool QtMessages::ask(const QString& title, const QString& text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+int QtMessages::ask_language(int current, bool custom_available)
+{
+    frmLanguage dialog(current, custom_available);
+    centre_window(&dialog);
+    dialog.exec();
+    return dialog.language();
+}
+
+void QtMessages::ask_user_data(UserSettings& settings)
+{
+    frmUserData dialog(settings);
+    centre_window(&dialog);
+    if (dialog.exec() == QDialog::Accepted) dialog.store(settings);
+}
+
+int QtMessages::ask_default_units()
+{
+    frmUnitsData dialog;
+    centre_window(&dialog);
+    dialog.exec();
+    return dialog.measure_system();
+}
+
+void QtMessages::begin_busy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = std::make_unique<InstallWait>();
+    busy_->show();
+}
+
+void QtMessages::end_busy()
+{
+    busy_.reset();
+    QApplication::restoreOverrideCursor();
+}
+
+void install_font_substitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+}  // namespace soral
