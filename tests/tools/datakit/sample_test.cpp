@@ -13,6 +13,7 @@
 #include "belt/drive.hpp"
 #include "datakit.hpp"
 #include "fixture.hpp"
+#include "selection/engine.hpp"
 
 using namespace talvero;
 using namespace talvero::datakit;
@@ -485,6 +486,43 @@ TEST(BeltCatalogue, SizesDrivesForSampleFans)
         }
         EXPECT_GE(sections_with_drives, 1) << d.fan;
     }
+}
+
+// The library's own selection on the sample: every fan it offers works on
+// the valid part of its curve at an efficiency its family can reach, and
+// several series meet a typical duty inside their limits.
+TEST(SampleCatalogue, SelectionOffersPlausibleFans)
+{
+    test::DataDir dir;
+    const Catalogue cat = load_catalogue(TALVERO_SAMPLE_SOURCES);
+    write_catalogue(cat, dir.path());
+    std::map<std::string, double> peak;
+    for (const auto& fam : sample().families) {
+        double top = 0;
+        for (const auto& e : fam["characteristic"]["eta"]) top = std::max(top, e.get<double>());
+        peak[fam["code"]] = top;
+    }
+    std::set<std::string> good;
+    for (const auto& s : cat.series) {
+        selection::EngineInput in;
+        in.name = s.code;
+        in.flow = 10000;
+        in.pressure = 500;
+        in.temperature = 20;
+        const auto out = selection::select_fans(in, 100);
+        for (const FanResult& r : out.results) {
+            const FanRecord& fan = s.fans.at(static_cast<std::size_t>(r.record - 2));
+            SCOPED_TRACE(fan.designation);
+            const double qs = r.flow / fan.param[5] * r.reference_speed / r.archive_speed;
+            EXPECT_GE(qs, fan.qmin * 0.999);
+            EXPECT_LE(qs, fan.qmax * 1.001);
+            EXPECT_LE(r.efficiency, peak[s.family] + 0.01);
+            EXPECT_GT(r.efficiency, 0.3);
+            EXPECT_GT(r.outlet_lwa + r.inlet_lwa, 60);
+            if (std::string(r.status, 12) == std::string(12, ' ') && r.efficiency >= 0.6) good.insert(s.code);
+        }
+    }
+    EXPECT_GE(good.size(), 4u) << testing::PrintToString(good);
 }
 
 TEST(Dump, EveryGeneratedFileAndNothingElse)
