@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/global.hpp"
 #include "shell/mdifrm.hpp"
@@ -16,7 +17,11 @@ namespace {
 // hidden, in this order: the product explorer (its tree filled), the
 // selection window, the offer request. A window not yet built leaves its
 // menu item unavailable.
-void load_child_windows(soral::MDIfrm& /*main_window*/) {}
+void load_child_windows(soral::MDIfrm& main_window)
+{
+    auto* selection = new soral::frmSelezione;
+    main_window.attach(soral::ChildKind::selection, selection, selection);
+}
 
 }  // namespace
 

@@ -1,0 +1,743 @@
+#include "selection/frm_selezione.hpp"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/bridge.hpp"
+#include "shell/global.hpp"
+#include "shell/mdifrm.hpp"
+#include "shell/messages.hpp"
+#include "shell/settings.hpp"
+#include "shell/testi.hpp"
+#include "shell/units_ui.hpp"
+#include "units/units.hpp"
+
+namespace soral {
+
+using namespace selection;
+
+namespace {
+
+constexpr int kFanRole = Qt::UserRole;  // hidden row data: index in fan_list
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The two small images of the series list: an empty box, and the same box
+// ticked.
+QIcon series_icon(bool selected)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    if (selected) {
+        p.setPen(QPen(QColor(0, 128, 0), 2.2));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
+    }
+    return QIcon(pixmap);
+}
+
+// The unit lists stay in the same rows as their fields: every row is this
+// high in both frames.
+constexpr int kRowHeight = 22;
+
+// While a run is in progress the wait cursor is shown; a message of the run
+// is read under the normal pointer.
+class BusyMessages : public MessageSink {
+public:
+    explicit BusyMessages(MessageSink& inner) : inner_(inner) {}
+    void message(const QString& title, const QString& text) override
+    {
+        QGuiApplication::restoreOverrideCursor();
+        inner_.message(title, text);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    bool ask(const QString& title, const QString& text) override
+    {
+        QGuiApplication::restoreOverrideCursor();
+        const bool yes = inner_.ask(title, text);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    }
+
+private:
+    MessageSink& inner_;
+};
+
+}  // namespace
+
+// ---- shared state ---------------------------------------------------------
+
+SelectionState& selection_state()
+{
+    static SelectionState state;
+    return state;
+}
+
+namespace {
+FanDetailOpener& opener_slot()
+{
+    static FanDetailOpener opener;
+    return opener;
+}
+}  // namespace
+
+void set_fan_detail_opener(FanDetailOpener opener) { opener_slot() = std::move(opener); }
+const FanDetailOpener& fan_detail_opener() { return opener_slot(); }
+
+// ---- MaskField ------------------------------------------------------------
+
+MaskField::MaskField(Hooks hooks, QWidget* parent) : QLineEdit(parent), hooks_(std::move(hooks))
+{
+    setAcceptDrops(false);  // dropped text would pass the key filter by
+}
+
+void MaskField::keyPressEvent(QKeyEvent* event)
+{
+    pressed_ = true;
+    pressed_text_ = text();
+    // Only typed keys reach the field's text: pasting would pass the filter by.
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event);  // Backspace, Tab, Delete, arrows, shortcuts
+        return;
+    }
+    QChar ch = typed.at(0);
+    // The keypad's decimal key always types the user's decimal separator.
+    const bool keypad_decimal = (event->modifiers() & Qt::KeypadModifier) &&
+                                (ch == QLatin1Char('.') || ch == QLatin1Char(','));
+    if (keypad_decimal && hooks_.decimal) ch = hooks_.decimal();
+    if (!hooks_.accept || !hooks_.accept(ch)) {
+        event->accept();
+        return;
+    }
+    if (keypad_decimal) {
+        insert(QString(ch));
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskField::keyReleaseEvent(QKeyEvent* event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    // Read only what a key of this field changed: a Tab released here after
+    // moving in from another field must not re-read the entry text.
+    if (pressed_ && text() != pressed_text_) {
+        if (hooks_.released) hooks_.released();
+        pressed_text_ = text();
+    }
+}
+
+void MaskField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    pressed_ = false;
+    if (hooks_.entered) hooks_.entered();
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) selectAll();
+    });
+}
+
+void MaskField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    pressed_ = false;
+    if (hooks_.left) hooks_.left();
+}
+
+void MaskField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+// ---- SeriesList -----------------------------------------------------------
+
+void SeriesList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        if (toggled) toggled(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// ---- frmSelezione ---------------------------------------------------------
+
+frmSelezione::frmSelezione(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSelezione"));
+    build();
+    fill_series();
+    inizializzazione_testi();
+    ini_units();
+    load_defaults();
+    update_details();
+}
+
+frmSelezione::~frmSelezione()
+{
+    // The children outlive this part of the window while they are torn
+    // down: none may call back into it (a field losing the focus would).
+    for (MaskField* f : fields_) f->detach();
+    series_->toggled = nullptr;
+    grid_->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
+
+DutyInput& frmSelezione::input() { return selection_state().input; }
+
+QChar frmSelezione::decimal() const { return g().separators.decimal; }
+
+void frmSelezione::build()
+{
+    auto* main = new QGridLayout(this);
+
+    // Series list.
+    auto* series_box = new QVBoxLayout;
+    series_heading_ = new QLabel(this);
+    series_ = new SeriesList(this);
+    series_->setObjectName(QStringLiteral("series"));
+    series_->setSelectionMode(QAbstractItemView::SingleSelection);
+    series_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWW-WWWWW")) + 40);
+    series_->toggled = [this](QListWidgetItem* item) { toggle_series(item); };
+    connect(series_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle_series(item); });
+    series_box->addWidget(series_heading_);
+    series_box->addWidget(series_, 1);
+    main->addLayout(series_box, 0, 0);
+
+    // Input fields with their labels, and beside them the unit lists.
+    input_frame_ = new QGroupBox(this);
+    units_frame_ = new QGroupBox(this);
+    auto* inputs = new QGridLayout(input_frame_);
+    auto* unit_grid = new QGridLayout(units_frame_);
+    const int order[kFieldCount] = {kFlow, kFlowReduction, kPressure, kTemperature, kAltitude, kDensity,
+                                    kMotorEfficiency, kPowerCorrection};
+    for (int r = 0; r < kFieldCount; ++r) {
+        const int i = order[r];
+        MaskField::Hooks hooks;
+        hooks.accept = [this, i](QChar ch) { return accept_key(i, ch); };
+        hooks.decimal = [this] { return decimal(); };
+        hooks.released = [this, i] { field_released(i); };
+        hooks.entered = [this, i] { field_entered(i); };
+        hooks.left = [this, i] { field_left(i); };
+        auto* f = new MaskField(std::move(hooks), input_frame_);
+        f->setObjectName(QStringLiteral("field%1").arg(i));
+        f->setAlignment(Qt::AlignRight);
+        f->setFixedHeight(kRowHeight);
+        f->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8);
+        f->setMaximumWidth(f->minimumWidth() + 20);
+        fields_[at(i)] = f;
+        labels_[at(i)] = new QLabel(input_frame_);
+        labels_[at(i)]->setFixedHeight(kRowHeight);
+        labels_[at(i)]->setBuddy(f);
+        inputs->addWidget(labels_[at(i)], r, 0);
+        inputs->addWidget(f, r, 1);
+        if (i <= kDensity) {
+            auto* list = new QComboBox(units_frame_);
+            list->setObjectName(QStringLiteral("units%1").arg(i));
+            list->setFixedHeight(kRowHeight);
+            for (int u = 0; u < talvero::units::unit_count(i); ++u) list->addItem(input_unit_symbol(i, u));
+            connect(list, &QComboBox::currentIndexChanged, this, [this, i](int u) { unit_chosen(i, u); });
+            units_[at(i)] = list;
+            unit_grid->addWidget(list, r, 0);
+        } else {
+            unit_labels_[at(i)] = new QLabel(units_frame_);
+            unit_labels_[at(i)]->setFixedHeight(kRowHeight);
+            unit_grid->addWidget(unit_labels_[at(i)], r, 0);
+        }
+    }
+    // Tab walks the fields top to bottom; the unit lists come after them.
+    for (int r = 1; r < kFieldCount; ++r) setTabOrder(fields_[at(order[r - 1])], fields_[at(order[r])]);
+    inputs->setVerticalSpacing(4);
+    unit_grid->setVerticalSpacing(4);
+    auto* input_row = new QHBoxLayout;
+    input_row->addWidget(input_frame_);
+    input_row->addWidget(units_frame_);
+    main->addLayout(input_row, 0, 1);
+
+    // Option groups.
+    auto* option_column = new QVBoxLayout;
+    auto make_group = [&](QGroupBox*& frame, int first) {
+        frame = new QGroupBox(this);
+        auto* l = new QHBoxLayout(frame);
+        for (int k = 0; k < 2; ++k) {
+            auto* b = new QRadioButton(frame);
+            options_[at(first + k)] = b;
+            l->addWidget(b);
+            connect(b, &QRadioButton::toggled, this, [this](bool on) {
+                if (on) options_changed();
+            });
+        }
+        option_column->addWidget(frame);
+    };
+    make_group(pressure_frame_, 0);
+    make_group(density_frame_, 2);
+    make_group(outlet_frame_, 4);
+    make_group(correction_frame_, 6);
+    auto* buttons = new QHBoxLayout;
+    start_ = new QPushButton(this);
+    start_->setObjectName(QStringLiteral("start"));
+    details_ = new QPushButton(this);
+    details_->setObjectName(QStringLiteral("details"));
+    connect(start_, &QPushButton::clicked, this, [this] { start(); });
+    connect(details_, &QPushButton::clicked, this, [this] { open_current_fan(); });
+    buttons->addWidget(start_);
+    buttons->addWidget(details_);
+    option_column->addLayout(buttons);
+    option_column->addStretch(1);
+    main->addLayout(option_column, 0, 2);
+
+    // Result grid: row 0 holds the sort buttons, row 1 the units, fan rows
+    // follow, and one empty row stays at the bottom.
+    grid_ = new QTableWidget(3, kGridColumns, this);
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setFocusPolicy(Qt::StrongFocus);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    grid_->setMinimumHeight((fontMetrics().height() + 6) * 9);
+    for (int c = 0; c < kGridColumns; ++c) {
+        auto* b = new QPushButton(grid_);
+        b->setObjectName(QStringLiteral("sort%1").arg(c));
+        connect(b, &QPushButton::clicked, this, [this, c] { sort_by(c); });
+        sort_buttons_[at(c)] = b;
+        grid_->setCellWidget(0, c, b);
+        grid_->setItem(1, c, new QTableWidgetItem);
+        grid_->setItem(2, c, new QTableWidgetItem);
+    }
+    grid_->setRowHeight(0, std::max(twips_to_pixels(300, this, false), 20));
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) { row_changed(row, previous); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row <= 1) return;
+        grid_->setCurrentCell(row, 0);
+        open_current_fan();
+    });
+    grid_->installEventFilter(this);
+    main->addWidget(grid_, 1, 0, 1, 3);
+    main->setRowStretch(1, 1);
+
+    // The window's own size, or what its fonts need when they are larger.
+    resize(QSize(twips_to_pixels(9552, this, true), twips_to_pixels(6264, this, false)).expandedTo(sizeHint()));
+}
+
+bool frmSelezione::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            open_current_fan();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSelezione::fill_series()
+{
+    series_->clear();
+    for (std::size_t k = 0; k < g().product_list.size(); ++k) {
+        const ProductEntry& e = g().product_list[k];
+        auto* item = new QListWidgetItem(series_icon(e.selected), e.code, series_);
+        item->setData(Qt::UserRole, static_cast<int>(k));
+    }
+}
+
+void frmSelezione::toggle_series(QListWidgetItem* item)
+{
+    if (!item) return;
+    const int k = item->data(Qt::UserRole).toInt();
+    if (k < 0 || at(k) >= g().product_list.size()) return;
+    ProductEntry& e = g().product_list[at(k)];
+    e.selected = !e.selected;
+    item->setIcon(series_icon(e.selected));
+    // Series for inline installation take a flow reduction.
+    if (e.selected && e.code.endsWith(QLatin1Char('I'))) {
+        fields_[kFlowReduction]->setEnabled(true);
+        labels_[kFlowReduction]->setEnabled(true);
+    }
+}
+
+void frmSelezione::inizializzazione_testi()
+{
+    setWindowTitle(txt(Txt::selection, -1));
+    series_heading_->setText(txt(Txt::selection, 0));
+    input_frame_->setTitle(txt(Txt::selection, 1));
+    units_frame_->setTitle(txt(Txt::selection, 2));
+    density_frame_->setTitle(txt(Txt::selection, 3));
+    const int label_index[kFieldCount] = {4, 7, 12, 13, 14, 5, 6, 17};
+    for (int i = 0; i < kFieldCount; ++i) labels_[at(i)]->setText(QLatin1Char(' ') + txt(Txt::selection, label_index[i]));
+    const int option_index[8] = {8, 9, 10, 11, 15, 16, 18, 19};
+    for (int k = 0; k < 8; ++k) options_[at(k)]->setText(txt(Txt::selection, option_index[k]));
+    start_->setText(txt(Txt::selection, -2));
+    details_->setText(txt(Txt::selection, -3));
+    for (int c = 0; c < kGridColumns; ++c) {
+        sort_buttons_[at(c)]->setText(txt(Txt::selection, 20 + c));
+        sort_buttons_[at(c)]->setToolTip(txt(Txt::selection, 30 + c));
+    }
+    fit_columns();
+}
+
+void frmSelezione::fit_columns()
+{
+    // The grid's column widths, widened where a heading or a unit in this
+    // language and font needs more.
+    const int widths[kGridColumns] = {1600, 800, 800, 800, 800, 800, 800, 800, 400};
+    const QFontMetrics fm = grid_->fontMetrics();
+    for (int c = 0; c < kGridColumns; ++c) {
+        int w = twips_to_pixels(widths[c], this, true);
+        if (const QTableWidgetItem* unit = grid_->item(1, c)) w = std::max(w, fm.horizontalAdvance(unit->text()) + 8);
+        w = std::max(w, sort_buttons_[at(c)]->fontMetrics().horizontalAdvance(sort_buttons_[at(c)]->text()) + 12);
+        grid_->setColumnWidth(c, w);
+    }
+}
+
+void frmSelezione::ini_units()
+{
+    for (int c = 0; c < kGridColumns; ++c) {
+        QTableWidgetItem* item = grid_->item(1, c);
+        if (!item) grid_->setItem(1, c, item = new QTableWidgetItem);
+        item->setText(units_text(c, g().imperial));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    fit_columns();
+}
+
+void frmSelezione::load_defaults()
+{
+    DutyInput& in = input();
+    for (int i = 0; i < kFieldCount; ++i) {
+        in.value[at(i)] = g().duty_defaults[at(i)];
+        in.unit[at(i)] = 0;
+    }
+    unit_labels_[kFlowReduction]->setText(units_[kFlow]->itemText(0) + QLatin1Char(' '));
+    unit_labels_[kMotorEfficiency]->setText(QStringLiteral(" %"));
+    unit_labels_[kPowerCorrection]->setText(QStringLiteral(" %"));
+    for (int i = 0; i < kFieldCount; ++i) show_value(i);
+
+    options_[0]->setChecked(true);
+    options_[2]->setChecked(true);
+    options_[4]->setChecked(true);
+    options_[6]->setChecked(true);
+    options_changed();
+    // The flow reduction is for inline series: it opens with the first one
+    // ticked.
+    fields_[kFlowReduction]->setEnabled(false);
+    labels_[kFlowReduction]->setEnabled(false);
+
+    // The remembered units convert the defaults as a choice in the list would.
+    for (int i = 0; i <= kDensity; ++i) {
+        int u = g().settings.default_units[at(i)];
+        if (u < 0 || u >= units_[at(i)]->count()) u = 0;
+        QSignalBlocker block(units_[at(i)]);
+        units_[at(i)]->setCurrentIndex(0);
+        block.unblock();
+        if (u != 0) units_[at(i)]->setCurrentIndex(u);
+    }
+}
+
+bool frmSelezione::accept_key(int field, QChar ch) const
+{
+    const MaskField* f = fields_[at(field)];
+    const bool all_selected = f->hasSelectedText() && f->selectedText() == f->text();
+    return accept_char(field, ch, f->text(), all_selected, decimal());
+}
+
+void frmSelezione::field_released(int i)
+{
+    MaskField* f = fields_[at(i)];
+    const ReadField r = read_field(f->text(), decimal());
+    if (r.text != f->text()) {
+        const int cursor = f->cursorPosition();
+        f->setText(r.text);
+        f->setCursorPosition(std::min<int>(cursor, static_cast<int>(r.text.size())));
+    }
+    input().value[at(i)] = r.value;
+    if (i == kTemperature || i == kAltitude) {
+        const DutyInput& in = input();
+        const double rho = display_density(in.value[kTemperature], in.unit_of(kTemperature), in.value[kAltitude],
+                                           in.unit_of(kAltitude));
+        fields_[kDensity]->setText(field_text(kDensity, rho, decimal()));
+    }
+}
+
+void frmSelezione::field_entered(int i) { fields_[at(i)]->setText(entry_text(input().value[at(i)], decimal())); }
+
+void frmSelezione::field_left(int i) { show_value(i); }
+
+void frmSelezione::show_value(int i) { fields_[at(i)]->setText(field_text(i, input().value[at(i)], decimal())); }
+
+void frmSelezione::unit_chosen(int i, int u)
+{
+    if (u < 0 || u >= talvero::units::unit_count(i)) return;
+    DutyInput& in = input();
+    const int o = in.unit_of(i);
+    qint16& remembered = g().settings.default_units[at(i)];
+    if (remembered != u) {
+        remembered = static_cast<qint16>(u);
+        save_settings();
+    }
+    if (i == kFlow) unit_labels_[kFlowReduction]->setText(units_[kFlow]->itemText(u) + QLatin1Char(' '));
+    in.value[at(i)] = convert_input(i, in.value[at(i)], o, u);
+    in.unit[at(i)] = u;
+    show_value(i);
+    if (i == kFlow) {
+        in.value[kFlowReduction] = convert_input(kFlow, in.value[kFlowReduction], o, u);
+        in.unit[kFlowReduction] = u;
+        show_value(kFlowReduction);
+    }
+}
+
+void frmSelezione::options_changed()
+{
+    DutyOptions& o = selection_state().options;
+    o.total_pressure = options_[1]->isChecked();
+    o.fixed_density = options_[3]->isChecked();
+    o.free_outlet = options_[5]->isChecked();
+    o.custom_correction = options_[7]->isChecked();
+
+    for (int i : {kTemperature, kAltitude}) {
+        fields_[at(i)]->setEnabled(!o.fixed_density);
+        units_[at(i)]->setEnabled(!o.fixed_density);
+    }
+    fields_[kDensity]->setEnabled(o.fixed_density);
+    units_[kDensity]->setEnabled(o.fixed_density);
+    // Fixed sends the stored density: show it rather than the one last
+    // worked out from temperature and altitude.
+    if (o.fixed_density) show_value(kDensity);
+
+    fields_[kPowerCorrection]->setEnabled(o.custom_correction);
+    if (!o.custom_correction) {
+        // Automatic shows the default factor, and holds it.
+        input().value[kPowerCorrection] = g().duty_defaults[kPowerCorrection];
+        show_value(kPowerCorrection);
+    }
+}
+
+void frmSelezione::start()
+{
+    const DutyInput& in = input();
+    const QString warning = txt(Txt::warning);
+    bool any = false;
+    for (const ProductEntry& e : g().product_list) any = any || e.selected;
+    if (!any) {
+        messages().message(warning, txt(Txt::messages, 3));
+        series_->setFocus();
+        return;
+    }
+    if (in.value[kFlow] == 0) {
+        messages().message(warning, txt(Txt::messages, 4));
+        fields_[kFlow]->setFocus();
+        return;
+    }
+    if (in.value[kPressure] == 0) {
+        messages().message(warning, txt(Txt::messages, 5));
+        fields_[kPressure]->setFocus();
+        return;
+    }
+    if (selection_state().options.fixed_density && in.value[kDensity] == 0) {
+        messages().message(warning, txt(Txt::messages, 6));
+        fields_[kDensity]->setFocus();
+        return;
+    }
+
+    SelectionState& s = selection_state();
+    s.duty = build_engine_duty(in, s.options);
+    s.motor_efficiency = in.value[kMotorEfficiency] / 100;
+
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        MessageSink& outer = messages();
+        BusyMessages busy(outer);
+        set_messages(&busy);
+        Bridge& b = bridge();
+        b.clear_fans();
+        for (const ProductEntry& e : g().product_list) {
+            if (!e.selected) continue;
+            b.select_series(e.code, s.duty);
+            // Keep the window painted between series of a long run.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        set_messages(&outer);
+        QGuiApplication::restoreOverrideCursor();
+
+        std::vector<float> efficiency;
+        for (int k = 0; k <= b.fan_last; ++k) efficiency.push_back(b.fan_list[at(k)].v[1]);
+        const std::vector<int> order = efficiency_order(efficiency);
+        std::vector<FanResultRec> ranked;
+        ranked.reserve(order.size());
+        for (int k : order) ranked.push_back(b.fan_list[at(k)]);
+        for (std::size_t k = 0; k < ranked.size(); ++k) b.fan_list[k] = std::move(ranked[k]);
+    }
+
+    fill_grid();
+    ran_ = true;
+    update_details();
+}
+
+void frmSelezione::fill_grid()
+{
+    const Bridge& b = bridge();
+    const int n = std::max(b.fan_last + 1, 0);
+    quiet_rows_ = true;
+    grid_->setRowCount(kFirstFanRow);
+    grid_->setRowCount(kFirstFanRow + n + 1);
+    for (int k = 0; k < n; ++k) write_fan_row(kFirstFanRow + k, k);
+    for (int c = 0; c < kGridColumns; ++c) grid_->setItem(kFirstFanRow + n, c, new QTableWidgetItem);
+    next_descending_.fill(false);
+    quiet_rows_ = false;
+    select_first_row();
+}
+
+void frmSelezione::write_fan_row(int row, int fan)
+{
+    const FanResultRec& r = bridge().fan_list[at(fan)];
+    FanValues values{r.name, r.limit, r.v};
+    const double eta = selection_state().motor_efficiency;
+    for (int c = 0; c < kGridColumns; ++c) {
+        auto* item = new QTableWidgetItem(cell_text(values, c, g().imperial, eta, decimal()));
+        if (c == 0) {
+            item->setData(kFanRole, fan);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (c == 8) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+            item->setForeground(Qt::red);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        } else {
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        grid_->setItem(row, c, item);
+    }
+}
+
+int frmSelezione::fan_rows() const { return std::max(grid_->rowCount() - kFirstFanRow - 1, 0); }
+
+int frmSelezione::row_fan(int row) const
+{
+    if (row < kFirstFanRow) return -1;
+    const QTableWidgetItem* item = grid_->item(row, 0);
+    if (!item || item->text().isEmpty()) return -1;
+    bool ok = false;
+    const int fan = item->data(kFanRole).toInt(&ok);
+    return ok ? fan : -1;
+}
+
+void frmSelezione::highlight(int row, bool on)
+{
+    if (row < kFirstFanRow || row >= grid_->rowCount()) return;
+    for (int c = 0; c < kGridColumns; ++c) {
+        QTableWidgetItem* item = grid_->item(row, c);
+        if (!item) continue;
+        if (on) {
+            item->setBackground(QColor(0, 0, 128));
+            item->setForeground(Qt::white);
+        } else {
+            item->setBackground(QBrush());
+            item->setForeground(c == 8 ? QBrush(Qt::red) : QBrush());
+        }
+    }
+}
+
+void frmSelezione::row_changed(int row, int previous)
+{
+    if (quiet_rows_ || row == previous) return;
+    highlight(previous, false);
+    highlight(row, true);
+}
+
+void frmSelezione::select_first_row()
+{
+    quiet_rows_ = true;
+    for (int r = kFirstFanRow; r < grid_->rowCount(); ++r) highlight(r, false);
+    grid_->setCurrentCell(kFirstFanRow, 0);
+    highlight(kFirstFanRow, true);
+    quiet_rows_ = false;
+}
+
+void frmSelezione::order_rows(int column, bool descending)
+{
+    const int n = fan_rows();
+    std::vector<QString> cells;
+    std::vector<std::vector<QTableWidgetItem*>> rows(at(n));
+    for (int k = 0; k < n; ++k) {
+        const QTableWidgetItem* item = grid_->item(kFirstFanRow + k, column);
+        cells.push_back(item ? item->text() : QString());
+    }
+    const std::vector<int> order = sorted_order(cells, descending, decimal());
+    quiet_rows_ = true;
+    for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < kGridColumns; ++c) rows[at(k)].push_back(grid_->takeItem(kFirstFanRow + k, c));
+    }
+    for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < kGridColumns; ++c) grid_->setItem(kFirstFanRow + k, c, rows[at(order[at(k)])][at(c)]);
+    }
+    quiet_rows_ = false;
+}
+
+void frmSelezione::sort_by(int column)
+{
+    if (column < 0 || column >= kGridColumns || fan_rows() == 0) return;
+    const bool descending = next_descending_[at(column)];
+    next_descending_[at(column)] = !descending;
+    order_rows(column, descending);
+    select_first_row();
+}
+
+void frmSelezione::change_units()
+{
+    if (bridge().fan_last < 0 || fan_rows() == 0) return;
+    order_rows(1, true);
+    select_first_row();
+    const double eta = selection_state().motor_efficiency;
+    for (int r = kFirstFanRow; r < kFirstFanRow + fan_rows(); ++r) {
+        const int fan = row_fan(r);
+        if (fan < 0 || fan > bridge().fan_last) continue;
+        const FanResultRec& f = bridge().fan_list[at(fan)];
+        const FanValues values{f.name, f.limit, f.v};
+        for (int c : {3, 5}) grid_->item(r, c)->setText(cell_text(values, c, g().imperial, eta, decimal()));
+    }
+}
+
+void frmSelezione::open_current_fan()
+{
+    const int fan = row_fan(grid_->currentRow());
+    if (fan < 0) return;
+    bridge().current_fan = fan;
+    if (const FanDetailOpener& open = fan_detail_opener()) open(this);
+}
+
+void frmSelezione::update_details() { details_->setEnabled(ran_ && static_cast<bool>(fan_detail_opener())); }
+
+void frmSelezione::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    update_details();
+}
+
+}  // namespace soral

@@ -1,0 +1,160 @@
+// frmSelezione: the selection window. The user ticks product series, states
+// a duty in the units of his choice and starts the search; the fans found
+// are ranked by efficiency in a grid that sorts by any column and opens the
+// chosen fan in the detail window.
+#pragma once
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "selection/selection_state.hpp"
+#include "shell/shell_window.hpp"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace soral {
+
+// An input field: a line edit whose key filter admits only what the field
+// may hold and which shows its value in full while edited and with its
+// pattern otherwise.
+class MaskField : public QLineEdit {
+public:
+    struct Hooks {
+        std::function<bool(QChar ch)> accept;  // the key filter
+        std::function<QChar()> decimal;        // the user's decimal separator
+        std::function<void()> released;        // a key release changed the text
+        std::function<void()> entered;
+        std::function<void()> left;
+    };
+    MaskField(Hooks hooks, QWidget* parent);
+    // No more calls to the hooks (the window that set them is going away).
+    void detach() { hooks_ = {}; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Hooks hooks_;
+    bool pressed_ = false;  // a key went down in this field
+    QString pressed_text_;  // the text as last read
+};
+
+// The product series: a click or the Enter key on an item toggles it.
+class SeriesList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void(QListWidgetItem*)> toggled;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class frmSelezione : public QWidget, public ShellWindow {
+public:
+    explicit frmSelezione(QWidget* parent = nullptr);
+    ~frmSelezione() override;
+
+    // Captions and tooltips from the label tables.
+    void inizializzazione_testi();
+    void inizializza_testi() override { inizializzazione_testi(); }
+    // The units row of the grid for the unit system in force.
+    void ini_units() override;
+    // The fan rows redrawn in the unit system in force.
+    void change_units() override;
+
+    // Start: checks the inputs, runs every ticked series, fills the grid.
+    void start();
+    // Opens the fan of the grid's current row in the detail window.
+    void open_current_fan();
+    // A sort button: fan rows by column `column`, ascending first, then
+    // alternately.
+    void sort_by(int column);
+
+    // The controls, for the shell and for tests.
+    QListWidget* series_list() const { return series_; }
+    MaskField* field(int i) const { return fields_[static_cast<std::size_t>(i)]; }
+    QComboBox* unit_list(int i) const { return units_[static_cast<std::size_t>(i)]; }
+    QLabel* unit_label(int i) const { return unit_labels_[static_cast<std::size_t>(i)]; }
+    QLabel* field_label(int i) const { return labels_[static_cast<std::size_t>(i)]; }
+    QRadioButton* static_option() const { return options_[0]; }
+    QRadioButton* total_option() const { return options_[1]; }
+    QRadioButton* auto_density_option() const { return options_[2]; }
+    QRadioButton* fixed_density_option() const { return options_[3]; }
+    QRadioButton* ducted_option() const { return options_[4]; }
+    QRadioButton* free_option() const { return options_[5]; }
+    QRadioButton* automatic_correction_option() const { return options_[6]; }
+    QRadioButton* custom_correction_option() const { return options_[7]; }
+    QPushButton* start_button() const { return start_; }
+    QPushButton* details_button() const { return details_; }
+    QTableWidget* grid() const { return grid_; }
+    QPushButton* sort_button(int column) const { return sort_buttons_[static_cast<std::size_t>(column)]; }
+
+    // The index in the bridge's fan list that row `row` opens; -1 for a row
+    // without a fan.
+    int row_fan(int row) const;
+    // Fan rows in the grid.
+    int fan_rows() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void fill_series();
+    void load_defaults();
+    void toggle_series(QListWidgetItem* item);
+    bool accept_key(int field, QChar ch) const;
+    void field_released(int field);
+    void field_entered(int field);
+    void field_left(int field);
+    void unit_chosen(int field, int unit);
+    void show_value(int field);
+    void options_changed();
+    void fit_columns();
+    void fill_grid();
+    void write_fan_row(int row, int fan);
+    void order_rows(int column, bool descending);
+    void select_first_row();
+    void highlight(int row, bool on);
+    void row_changed(int row, int previous);
+    void update_details();
+    selection::DutyInput& input();
+    QChar decimal() const;
+
+    SeriesList* series_ = nullptr;
+    QLabel* series_heading_ = nullptr;
+    QGroupBox* input_frame_ = nullptr;
+    QGroupBox* units_frame_ = nullptr;
+    QGroupBox* density_frame_ = nullptr;
+    QGroupBox* pressure_frame_ = nullptr;
+    QGroupBox* outlet_frame_ = nullptr;
+    QGroupBox* correction_frame_ = nullptr;
+    std::array<MaskField*, selection::kFieldCount> fields_{};
+    std::array<QLabel*, selection::kFieldCount> labels_{};
+    std::array<QLabel*, selection::kFieldCount> unit_labels_{};  // 5, 6, 7: the fixed unit captions
+    std::array<QComboBox*, 5> units_{};
+    std::array<QRadioButton*, 8> options_{};
+    QPushButton* start_ = nullptr;
+    QPushButton* details_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    std::array<QPushButton*, selection::kGridColumns> sort_buttons_{};
+    std::array<bool, selection::kGridColumns> next_descending_{};
+    bool ran_ = false;
+    bool quiet_rows_ = false;   // the window moves rows itself: no enter/leave reactions
+    bool loading_units_ = false;
+};
+
+}  // namespace soral

@@ -1,0 +1,233 @@
+#include "selection/selection_logic.hpp"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "shell/units_ui.hpp"
+#include "units/units.hpp"
+
+namespace soral::selection {
+namespace {
+
+constexpr double kFahrenheitToCelsius = 0.5555555555555556;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// A cell number, or an empty cell for a value that cannot be shown.
+QString cell_number(double value, QChar decimal)
+{
+    return std::isfinite(value) ? number_text(value, decimal) : QString();
+}
+
+bool read_number(const QString& text, QChar decimal, double& value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    if (decimal != QLatin1Char('.')) {
+        if (t.contains(QLatin1Char('.'))) return false;
+        t.replace(decimal, QLatin1Char('.'));
+    }
+    bool ok = false;
+    value = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(value);
+}
+
+}  // namespace
+
+double convert_input(int field, double value, int from, int to)
+{
+    if (field < kFlow || field > kDensity || from == to) return value;
+    if (field == kTemperature) {
+        if (from == 0 && to == 1) return value * 1.8 + 32;
+        if (from == 1 && to == 0) return (value - 32) * kFahrenheitToCelsius;
+        return value;
+    }
+    return value * talvero::units::conv(field, from, to);
+}
+
+double to_base(const DutyInput& input, int field)
+{
+    const double v = input.value[at(field)];
+    const int u = input.unit_of(field);
+    if (u == 0) return v;
+    return convert_input(field, v, u, 0);
+}
+
+EngineDuty build_engine_duty(const DutyInput& input, const DutyOptions& options)
+{
+    EngineDuty d{};
+    d.pressure_option = options.total_pressure ? 2 : 1;
+    d.outlet = options.free_outlet ? 1 : 2;
+    if (options.fixed_density) {
+        d.density = to_base(input, kDensity);
+    } else {
+        d.temperature = to_base(input, kTemperature);
+        d.altitude = to_base(input, kAltitude);
+    }
+    d.flow = to_base(input, kFlow);
+    const double pressure = to_base(input, kPressure);
+    if (options.total_pressure) {
+        d.total_pressure = pressure;
+    } else {
+        d.static_pressure = pressure;
+    }
+    d.power_correction = options.custom_correction ? 1 + input.value[kPowerCorrection] / 100 : 0;
+    return d;
+}
+
+double display_density(double temperature, int temperature_unit, double altitude, int altitude_unit)
+{
+    float t = static_cast<float>(temperature_unit == 1 ? (temperature - 32) * kFahrenheitToCelsius : temperature);
+    float h = static_cast<float>(altitude_unit == 1 ? altitude * 0.3048 : altitude);
+    const float p = static_cast<float>(101325.0 * std::pow((288.15 - 0.0065 * h) / 288.15, 9.807 / 0.0065 / 287.055));
+    const float absolute = static_cast<float>(t + 273.15);
+    return p / (static_cast<double>(absolute) * 287.5);
+}
+
+int field_decimals(int field)
+{
+    switch (field) {
+    case kFlow:
+    case kPressure:
+    case kFlowReduction: return 2;
+    case kTemperature: return 1;
+    case kDensity: return 5;
+    default: return 0;
+    }
+}
+
+bool accepts_minus(int field) { return field == kTemperature || field == kAltitude; }
+
+bool accept_char(int field, QChar ch, const QString& text, bool all_selected, QChar decimal)
+{
+    if (ch.isDigit() && ch.unicode() < 128) return true;
+    if (ch == decimal) return all_selected || !text.contains(decimal);
+    if (ch == QLatin1Char('-')) return accepts_minus(field) && !text.contains(QLatin1Char('-'));
+    return false;
+}
+
+ReadField read_field(const QString& text, QChar decimal)
+{
+    ReadField r;
+    r.text = text;
+    // A minus typed after the first character cannot make a number; drop it
+    // from the text so what is shown is what is read.
+    for (qsizetype k = r.text.size() - 1; k >= 1; --k) {
+        if (r.text.at(k) == QLatin1Char('-')) r.text.remove(k, 1);
+    }
+    const QString t = r.text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-") || t == QString(decimal)) return r;
+    double v = 0;
+    if (read_number(t, decimal, v)) r.value = v;
+    return r;
+}
+
+QString number_text(double value, QChar decimal) { return shortest_text(value, decimal); }
+
+QString entry_text(double value, QChar decimal) { return number_text(value, decimal).left(9); }
+
+QString field_text(int field, double value, QChar decimal)
+{
+    return number_text(round_half_up(value, field_decimals(field)), decimal);
+}
+
+QString cell_text(const FanValues& fan, int column, bool imperial, double motor_efficiency, QChar decimal)
+{
+    const auto& v = fan.v;
+    const double efficiency = v[1];
+    switch (column) {
+    case 0: {
+        // The library's name field may end in NUL bytes rather than blanks.
+        QString name = fan.name;
+        const qsizetype end = name.indexOf(QChar(0));
+        if (end >= 0) name.truncate(end);
+        return name.trimmed();
+    }
+    case 1: return cell_number(std::floor(efficiency * 1000 + 0.5) / 10, decimal);
+    case 2: {
+        if (v[3] == 0) return {};
+        return cell_number(std::floor(efficiency * v[4] / v[3] * 1000 + 0.5) / 10, decimal);
+    }
+    case 3: {
+        const double power = imperial ? v[7] * talvero::units::imperial_factors()[talvero::units::PowerResult] : v[7];
+        return cell_number(std::floor(power * 1000 + 0.5) / 1000, decimal);
+    }
+    case 4: return cell_number(std::floor(static_cast<double>(v[6]) + 0.5), decimal);
+    case 5:
+        if (imperial) {
+            return cell_number(
+                std::floor(v[10] * talvero::units::imperial_factors()[talvero::units::VelocityResult] + 0.5), decimal);
+        }
+        return cell_number(std::floor(v[10] * 10.0 + 0.5) / 10, decimal);
+    case 6: {
+        const double level = v[11] > 0 ? v[11] : v[12];
+        return cell_number(std::floor(level * 10 + 0.5) / 10, decimal);
+    }
+    case 7: {
+        if (v[2] == 0 || motor_efficiency == 0) return {};
+        return cell_number(std::floor(v[7] / v[2] / motor_efficiency * 3600 * 1000 + 0.5) / 1000, decimal);
+    }
+    case 8: return limit_mark(fan.limit);
+    default: return {};
+    }
+}
+
+QString limit_mark(const QString& limit)
+{
+    if (limit.trimmed().isEmpty()) return {};
+    if (limit.startsWith(QLatin1String("TOO LEFT"))) return QStringLiteral("+");
+    if (limit.startsWith(QLatin1String("TOO RIGHT"))) return QStringLiteral("-");
+    return QStringLiteral("*");
+}
+
+QString units_text(int column, bool imperial)
+{
+    const QString blanks = QStringLiteral("    ");
+    switch (column) {
+    case 1:
+    case 2: return QStringLiteral("      %");
+    case 3: return (imperial ? QStringLiteral("hp") : QStringLiteral("kW")) + blanks;
+    case 4: return QStringLiteral("rpm") + blanks;
+    case 5: return (imperial ? QStringLiteral("fpm") : QStringLiteral("m/s")) + blanks;
+    case 6: return QStringLiteral("dBA") + blanks;
+    case 7: return QStringLiteral("kW/(m³/s)");
+    case 8: return QStringLiteral(" -  ");
+    default: return {};
+    }
+}
+
+int compare_cells(const QString& a, const QString& b, QChar decimal)
+{
+    double x = 0;
+    double y = 0;
+    if (read_number(a, decimal, x) && read_number(b, decimal, y)) return x < y ? -1 : (y < x ? 1 : 0);
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
+}
+
+std::vector<int> sorted_order(const std::vector<QString>& cells, bool descending, QChar decimal)
+{
+    std::vector<int> order(cells.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = compare_cells(cells[at(a)], cells[at(b)], decimal);
+        return descending ? c > 0 : c < 0;
+    });
+    return order;
+}
+
+std::vector<int> efficiency_order(const std::vector<float>& efficiency)
+{
+    std::vector<int> order(efficiency.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        for (std::size_t j = k + 1; j < order.size(); ++j) {
+            if (efficiency[at(order[j])] > efficiency[at(order[k])]) std::swap(order[j], order[k]);
+        }
+    }
+    return order;
+}
+
+}  // namespace soral::selection
