@@ -8,7 +8,7 @@
 
 #include "fixture.hpp"
 #include "frame/text.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 #include "talvero/talvero.h"
 
 namespace {

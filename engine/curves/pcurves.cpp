@@ -8,7 +8,7 @@
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 namespace talvero {
 namespace {

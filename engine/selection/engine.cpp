@@ -12,7 +12,7 @@
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
 #include "selection/solver.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 namespace talvero::selection {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 namespace talvero::selection {
 

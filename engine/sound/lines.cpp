@@ -6,7 +6,7 @@
 #include "curves/lookup.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::sound {

@@ -6,7 +6,7 @@
 #include "fixture.hpp"
 #include "frame/text.hpp"
 #include "selection/engine.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 using namespace talvero;
 using namespace talvero::selection;

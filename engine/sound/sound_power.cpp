@@ -1,4 +1,4 @@
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fixture.hpp"
-#include "sound/spectrum.hpp"
+#include "sound/sound_power.hpp"
 
 using namespace talvero;
 using namespace talvero::sound;
