@@ -80,6 +80,55 @@ Format parse_format(const std::string& text)
     throw UsageError("--format must be table, csv or json");
 }
 
+namespace {
+
+// Unicode code points of the Windows-1252 bytes 0x80..0x9F (0 where the code
+// page leaves a byte undefined: it is shown as U+FFFD).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Characters a terminal shows for a UTF-8 text.
+std::size_t display_width(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string cp1252_to_utf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0xA0)
+            append_utf8(out, kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD);
+        else
+            append_utf8(out, c);
+    }
+    return out;
+}
+
 std::string json_escape(const std::string& text)
 {
     std::string out;
@@ -95,22 +144,19 @@ std::string json_escape(const std::string& text)
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
-            } else if (c >= 0x80) {
-                // Windows-1252 text from the data files: pass Latin-1 range as UTF-8.
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
             } else {
                 out += static_cast<char>(c);
             }
         }
     }
-    return out;
+    return cp1252_to_utf8(out);
 }
 
 namespace {
 
-std::string csv_cell(const std::string& text)
+std::string csv_cell(const std::string& raw)
 {
+    const std::string text = cp1252_to_utf8(raw);
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) {
@@ -151,15 +197,16 @@ void Table::print(std::ostream& out, Format format) const
         break;
     case Format::Table: {
         std::vector<std::size_t> width(columns.size());
-        for (std::size_t c = 0; c < columns.size(); ++c) width[c] = columns[c].size();
+        for (std::size_t c = 0; c < columns.size(); ++c) width[c] = display_width(cp1252_to_utf8(columns[c]));
         for (const auto& row : rows)
-            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c) width[c] = std::max(width[c], row[c].size());
+            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c)
+                width[c] = std::max(width[c], display_width(cp1252_to_utf8(row[c])));
         auto line = [&](const std::vector<std::string>& cells) {
             std::string text;
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                const std::string cell = c < cells.size() ? cells[c] : "";
+                const std::string cell = cp1252_to_utf8(c < cells.size() ? cells[c] : "");
                 const bool right = c < numeric.size() && numeric[c];
-                const std::string pad(width[c] - std::min(width[c], cell.size()), ' ');
+                const std::string pad(width[c] - std::min(width[c], display_width(cell)), ' ');
                 if (c) text += "  ";
                 text += right ? pad + cell : cell + pad;
             }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvero::cli {
@@ -56,6 +57,10 @@ struct Table {
     void print(std::ostream& out, Format format) const;
 };
 
+// Texts from the library and its data files are Windows-1252 bytes; the
+// tool writes UTF-8.
+std::string cp1252_to_utf8(std::string_view text);
+// JSON string body of a Windows-1252 text, as UTF-8.
 std::string json_escape(const std::string& text);
 // Shortest text that reads back as the same double.
 std::string format_number(double value);

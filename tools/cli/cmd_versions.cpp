@@ -27,7 +27,7 @@ int run_versions(const std::vector<std::string>& words, Context& context)
     std::string plain;
     for (char c : text)
         if (c != '\r') plain += c;
-    context.out << plain;
+    context.out << cp1252_to_utf8(plain);
     if (text.rfind("INI file not found!", 0) == 0) {
         context.err << "talvero: no product code list (TAL_INI.INI) in the data folder\n";
         return 3;
