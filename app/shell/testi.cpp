@@ -2,6 +2,9 @@
 // (built-in languages and the custom file tal_lang.ini).
 #include "shell/testi.hpp"
 
+#include "shell/ansi.hpp"
+#include "shell/files.hpp"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,33 +67,10 @@ std::array<QString, kLabelCount>& labels() {
     return table;
 }
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves
-// undefined map to the C1 control of the same value, as Windows does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decode_cp1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b)));
-    }
-    return out;
-}
-
 // tal_lang.ini is written on Windows, so its name may come in any case.
 QString find_custom_file(const QString& start_dir) {
-    const QDir dir(start_dir.isEmpty() ? QStringLiteral(".") : start_dir);
-    const QString exact = dir.filePath(QStringLiteral("tal_lang.ini"));
-    if (QFileInfo(exact).isFile()) return exact;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : entries)
-        if (name.compare(QStringLiteral("tal_lang.ini"), Qt::CaseInsensitive) == 0) return dir.filePath(name);
-    return {};
+    const QString path = find_path(start_dir.isEmpty() ? QStringLiteral(".") : start_dir, QStringLiteral("tal_lang.ini"));
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -264,7 +244,7 @@ CustomLoad load_custom(const QString& start_dir) {
     // A file saved as UTF-8 by a modern editor announces itself with a BOM;
     // everything else is Windows text.
     static const QByteArray kBom("\xEF\xBB\xBF");
-    ItemReader reader(bytes.startsWith(kBom) ? QString::fromUtf8(bytes.mid(kBom.size())) : decode_cp1252(bytes));
+    ItemReader reader(bytes.startsWith(kBom) ? QString::fromUtf8(bytes.mid(kBom.size())) : from_ansi(bytes));
 
     for (const auto& [table, index] : label_order()) {
         const auto item = reader.next();

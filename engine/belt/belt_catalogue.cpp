@@ -1,40 +1,15 @@
 #include "belt/belt_catalogue.hpp"
 
-#include <bit>
 #include <cstring>
 
-static_assert(std::endian::native == std::endian::little, "the belt catalogue is little-endian");
+#include "frame/bytes.hpp"
 
 namespace talvero {
-namespace {
 
-template <class T>
-T get(const char* base, std::size_t offset)
-{
-    T value;
-    std::memcpy(&value, base + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void put(char* base, std::size_t offset, T value)
-{
-    std::memcpy(base + offset, &value, sizeof value);
-}
-
-template <class T, std::size_t N>
-void get_array(const char* base, std::size_t offset, std::array<T, N>& out)
-{
-    std::memcpy(out.data(), base + offset, sizeof(T) * N);
-}
-
-template <class T, std::size_t N>
-void put_array(char* base, std::size_t offset, const std::array<T, N>& in)
-{
-    std::memcpy(base + offset, in.data(), sizeof(T) * N);
-}
-
-}  // namespace
+using bytes::get;
+using bytes::get_array;
+using bytes::put;
+using bytes::put_array;
 
 BeltSectionRecord decode_belt_record(std::span<const char, kBeltRecordLength> bytes)
 {

@@ -1,17 +1,20 @@
 #include "frame/archive.hpp"
 
-#include <bit>
 #include <cstring>
 #include <system_error>
 
+#include "frame/bytes.hpp"
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
 
 namespace fs = std::filesystem;
 
-static_assert(std::endian::native == std::endian::little, "record files are little-endian");
-
 namespace talvero {
+
+using bytes::get;
+using bytes::get_array;
+using bytes::put;
+using bytes::put_array;
 
 std::optional<RecordFile> RecordFile::open(const fs::path& path, std::size_t record_length)
 {
@@ -41,33 +44,6 @@ std::optional<std::vector<char>> RecordFile::read(std::size_t number)
 }
 
 namespace {
-
-// Little-endian field access by byte offset.
-template <class T>
-T get(const char* base, std::size_t offset)
-{
-    T value;
-    std::memcpy(&value, base + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void put(char* base, std::size_t offset, T value)
-{
-    std::memcpy(base + offset, &value, sizeof value);
-}
-
-template <class T, std::size_t N>
-void get_array(const char* base, std::size_t offset, std::array<T, N>& out)
-{
-    std::memcpy(out.data(), base + offset, sizeof(T) * N);
-}
-
-template <class T, std::size_t N>
-void put_array(char* base, std::size_t offset, const std::array<T, N>& in)
-{
-    std::memcpy(base + offset, in.data(), sizeof(T) * N);
-}
 
 constexpr std::size_t kCurveOffsets[4] = {622, 1702, 2782, 3862};
 

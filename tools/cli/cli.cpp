@@ -1,5 +1,7 @@
 #include "cli.hpp"
 
+#include "talvero/talvero.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,14 @@ double parse_number(const std::string& text, const std::string& what)
     if (used == 0 || used != text.size() || !std::isfinite(value))
         throw UsageError(what + ": \"" + text + "\" is not a number");
     return value;
+}
+
+int language_index(const std::string& code)
+{
+    static const std::string codes = TALVERO_LANGUAGE_CODES;
+    for (int i = 0; i < 6; ++i)
+        if (code.size() == 3 && codes.compare(static_cast<std::size_t>(3 * i), 3, code) == 0) return i + 1;
+    throw UsageError("--language must be one of DEU, ENU, ESP, FRA, ITA, CUS");
 }
 
 Format parse_format(const std::string& text)

@@ -45,6 +45,9 @@ private:
 
 double parse_number(const std::string& text, const std::string& what);
 
+// --language DEU|ENU|ESP|FRA|ITA|CUS as the library's language index 1..6.
+int language_index(const std::string& code);
+
 enum class Format { Table, Csv, Json };
 Format parse_format(const std::string& text);
 

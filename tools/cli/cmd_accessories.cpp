@@ -8,14 +8,6 @@
 namespace talvero::cli {
 namespace {
 
-int language_index(const std::string& code)
-{
-    static const std::string codes = TALVERO_LANGUAGE_CODES;
-    for (int i = 0; i < 6; ++i)
-        if (codes.compare(static_cast<std::size_t>(3 * i), 3, code) == 0) return i + 1;
-    throw UsageError("--language must be one of DEU, ENU, ESP, FRA, ITA, CUS");
-}
-
 int run_accessories(const std::vector<std::string>& words, Context& context)
 {
     Args args(words, {});
