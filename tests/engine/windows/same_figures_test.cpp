@@ -14,14 +14,14 @@ using nlohmann::json;
 
 namespace {
 
-struct Run {
+struct Output {
     int status = -1;
     std::string out;
 };
 
-Run run(const std::string& command)
+Output run(const std::string& command)
 {
-    Run result;
+    Output result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 65536> buffer;
@@ -85,10 +85,10 @@ struct Comparison {
 TEST(WindowsDll, SameFiguresAsLinuxLibrary)
 {
     const std::string cd = "cd " + quoted(TALVERO_RUN_DIR) + " && ";
-    const Run linux_run = run(cd + quoted(TALVERO_BIN_DIR "/talvero_caller") + " " +
+    const Output linux_run = run(cd + quoted(TALVERO_BIN_DIR "/talvero_caller") + " " +
                               quoted(TALVERO_BIN_DIR "/libtalvero.so"));
     ASSERT_EQ(linux_run.status, 0) << "the Linux caller failed";
-    const Run windows_run = run(cd + quoted(WINE_SH) + " " + quoted(WINE_PREFIX) + " run " +
+    const Output windows_run = run(cd + quoted(WINE_SH) + " " + quoted(WINE_PREFIX) + " run " +
                                 quoted(WINDOWS_BIN_DIR "/talvero_caller.exe") + " " +
                                 quoted(windows_path(WINDOWS_BIN_DIR "/talvero.dll")));
     ASSERT_EQ(windows_run.status, 0) << "talvero_caller.exe did not run under wine64 (see its messages above)";

@@ -159,7 +159,7 @@ static EngineDuty duty_of(double flow, double static_pressure)
     duty.temperature = 20;
     duty.flow = flow;
     duty.static_pressure = static_pressure;
-    duty.power_correction = 15;
+    duty.power_correction = 1.15;
     return duty;
 }
 
@@ -473,8 +473,8 @@ int main(int argc, char** argv)
     close_array();
     key("fans");
     open_array();
-    fan_alone("CBK 710 R", 10000, 500);
-    fan_alone("CBK 1000 H", 20000, 1200);
+    fan_alone("CBK 710 R", 10000, 1000);
+    fan_alone("CBK 710 H", 10000, 1000); /* with noise data file */
     close_array();
     key("belts");
     open_array();

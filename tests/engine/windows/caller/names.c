@@ -138,7 +138,7 @@ int wmain(int argc, wchar_t** argv)
 
     /* A series file with an accented name opens, and so does its noise data
      * file beside it: the figures are those of the same file under its own name. */
-    const EngineDuty duty = {1, 2, 0, 20, 0, 20000, 1200, 0, {0, 0, 0, 0}, 15};
+    const EngineDuty duty = {1, 2, 0, 20, 0, 20000, 1200, 0, {0, 0, 0, 0}, 1.15};
     static FanResult plain[TALVERO_MULTIFAN_RESULTS], accented[TALVERO_MULTIFAN_RESULTS],
         silent[TALVERO_MULTIFAN_RESULTS];
     double code_plain = -1, code_accented = -1, code_silent = -1;
