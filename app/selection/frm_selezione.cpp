@@ -850,7 +850,8 @@ void frmSelezione::select_first_row()
     quiet_rows_ = true;
     for (int r = kFirstFanRow; r < grid_->rowCount(); ++r) highlight(r, false);
     grid_->setCurrentCell(kFirstFanRow, 0);
-    highlight(kFirstFanRow, true);
+    // The empty last row is no fan to show as chosen.
+    if (fan_rows() > 0) highlight(kFirstFanRow, true);
     quiet_rows_ = false;
 }
 

@@ -3,6 +3,8 @@
 // windows, the About box, the language and user data dialogs, the
 // information browser.
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QTimer>
 #include <QLabel>
@@ -355,6 +357,9 @@ void WindowTest::printer_setup_uses_the_program_printer()
     QCOMPARE(dialog->printer(), &program_printer());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Printer Setup"));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
 }
 
 void WindowTest::screenshot()
