@@ -422,6 +422,9 @@ void frmSelezione::build()
     for (int c = 0; c < kGridColumns; ++c) {
         auto* b = new QPushButton(grid_);
         b->setObjectName(QStringLiteral("sort%1").arg(c));
+        // A cell widget that takes the focus makes its cell current, which
+        // would move the chosen fan row to the heading row.
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, c] { sort_by(c); });
         sort_buttons_[at(c)] = b;
         grid_->setCellWidget(0, c, b);

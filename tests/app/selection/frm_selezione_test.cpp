@@ -683,8 +683,12 @@ void FrmSelezioneTest::results_explained()
     QCOMPARE(grid->item(2, 7)->toolTip(), ui_text(UiText::sfp_no_efficiency));
     // The ranking column shows its direction; sizes sort by value.
     QVERIFY(w_->sort_button(1)->text().endsWith(QStringLiteral(" \u25BC")));
-    w_->sort_button(0)->click();
+    grid->setFocus();  // a user reading the grid clicks a heading
+    QTest::mouseClick(w_->sort_button(0), Qt::LeftButton);
     QCOMPARE(grid->item(2, 0)->text(), QStringLiteral("AAA 500 B1"));
+    // The sorted list still shows its first fan as the chosen one.
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->item(2, 1)->background().color(), QColor(0, 0, 128));
     QCOMPARE(grid->item(3, 0)->text(), QStringLiteral("AAA 630 B1"));
     QCOMPARE(grid->item(4, 0)->text(), QStringLiteral("AAA 1000 B1"));
     QCOMPARE(w_->sort_button(0)->text(), QStringLiteral("Fan Type \u25B2"));
