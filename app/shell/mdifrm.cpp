@@ -232,7 +232,9 @@ void MDIfrm::apply_language(int language, int previous)
         if (loaded != CustomLoad::ok) {
             // The file has changed since start-up: tell the user and keep
             // the language in force rather than end the session.
-            if (loaded == CustomLoad::end_of_file) messages().message(MessageKind::error, kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+            if (loaded == CustomLoad::end_of_file) {
+                messages().message(MessageKind::error, kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+            }
             g().settings.language = static_cast<qint16>(previous);
             if (previous >= 1 && previous <= 5) load_builtin(previous);
             return;

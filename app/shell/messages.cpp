@@ -50,7 +50,9 @@ void MessageSink::message_of_kind(MessageKind, const QString& title, const QStri
 MessageKind kind_of_title(const QString& title)
 {
     if (title.isEmpty()) return MessageKind::information;
-    if (title == kErrorTitle || title == kFatalTitle || title == QLatin1String("FATAL ERROR!")) return MessageKind::error;
+    if (title == kErrorTitle || title == kFatalTitle || title == QLatin1String("FATAL ERROR!")) {
+        return MessageKind::error;
+    }
     if (title == txt(Txt::warning) || title == txt(Txt::dll_titles, 5)) return MessageKind::warning;
     for (int k = 1; k <= 4; ++k) {
         if (title == txt(Txt::dll_titles, k)) return MessageKind::error;

@@ -666,7 +666,8 @@ void FrmSelezioneTest::enter_in_a_field_starts()
 
 void FrmSelezioneTest::results_explained()
 {
-    library.fans["AAA-B1"] = {fan("AAA 1000 B1", "", 0.80f, 1450, 2, 10), fan("AAA 500 B1", "TOO LEFT", 0.75f, 900, 2, 10),
+    library.fans["AAA-B1"] = {fan("AAA 1000 B1", "", 0.80f, 1450, 2, 10),
+                              fan("AAA 500 B1", "TOO LEFT", 0.75f, 900, 2, 10),
                               fan("AAA 630 B1", "OUT OF LIMIT", 0.70f, 800, 2, 10)};
     tick(QStringLiteral("AAA-B1"));
     type_into(kMotorEfficiency, QStringLiteral("0"));
