@@ -9,7 +9,8 @@
  * a leading text in an output text field. The library never throws, prints or
  * logs, and never writes past the sizes given here.
  *
- * Data files are read from "<current directory>/TALVERO_IT/", formed afresh
+ * Data files are read from "<current directory>/TALVERO_IT/" (on Windows
+ * "<current directory>\TALVERO_IT\", file names in Windows-1252), formed afresh
  * on every call. Calls are independent: the library keeps no state between
  * them and a call holds only per-call storage, so calls from different
  * threads do not disturb each other. The one exception is the images that
@@ -22,6 +23,10 @@
 
 #include <stdint.h>
 
+/* Calling convention: stdcall for 32-bit Windows (talvero.dll exports its
+ * functions there under their plain names, without the @N decoration), the
+ * platform's only C convention elsewhere. Callers declare the exports with
+ * TALVERO_CALL, or with their own language's stdcall on 32-bit Windows. */
 #if defined(_WIN32) && !defined(_WIN64)
 #define TALVERO_CALL __stdcall
 #else
@@ -371,7 +376,12 @@ TALVERO_API void TALVERO_CALL GET_ACCESSORY(const char designation[TALVERO_DESIG
  * handle, never 0, or 0 when the file is missing, damaged or not supported, or
  * when TALVERO_MAX_PICTURES images are already held. The caller releases every
  * handle it receives with RELEASE_PICTURE. Handles may be used from any
- * thread. */
+ * thread.
+ * On Windows the handle is a GDI bitmap (HBITMAP, loaded by LoadImage from the
+ * file; a GDI handle fits in 32 bits in 64-bit processes too, sign-extended
+ * back with LongToHandle), or 0 when the file is missing or the loader refuses
+ * it. The caller owns it: DeleteObject or RELEASE_PICTURE releases it, and
+ * GET_PICTURE_PIXELS reads any bitmap handle. */
 TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
 /* GET_PICTURE_NAME: name receives the full path of the series picture file,
  * blank-padded; all blanks when there is no such file (or its path is longer
