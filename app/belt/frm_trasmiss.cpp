@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -103,6 +104,8 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
     grid_->setFocusPolicy(Qt::StrongFocus);
     grid_->horizontalHeader()->setSectionsClickable(false);
     grid_->horizontalHeader()->setHighlightSections(false);
+    // The grid's own Copy takes one cell; this window copies the whole grid.
+    grid_->installEventFilter(this);
     auto* grid_layout = new QVBoxLayout(frames_[0]);
     grid_layout->addWidget(grid_);
     connect(grid_, &QTableWidget::currentCellChanged, this,
@@ -290,6 +293,19 @@ QString frmTrasmiss::grid_text() const
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+bool frmTrasmiss::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            if (event->type() == QEvent::KeyPress) copy_grid();
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmTrasmiss::copy_grid() const

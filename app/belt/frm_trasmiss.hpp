@@ -51,6 +51,9 @@ public:
     QPushButton* print_button() const { return print_; }
     QPushButton* exit_button() const { return exit_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill_grid();
     void paint_row(int table_row, bool on);
