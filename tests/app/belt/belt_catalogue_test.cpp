@@ -121,7 +121,14 @@ void BeltCatalogueTest::standard_drives_equal_the_command_line_tool()
     for (int k = 0; k < lines.size(); ++k) {
         QStringList cells = lines[k].trimmed().split(QLatin1Char(','));
         QCOMPARE(cells.takeFirst(), QString::number(k + 1));
-        QCOMPARE(cells, window_rows[k]);
+        QCOMPARE(cells.size(), window_rows[k].size());
+        // The tool writes the belt speed with one fixed decimal ("7.0"), the
+        // window in its shortest form ("7"): the same number.
+        for (int c = 0; c < cells.size(); ++c) {
+            bool ok = false;
+            QCOMPARE(window_rows[k][c].toDouble(&ok), cells[c].toDouble());
+            QVERIFY(ok);
+        }
     }
 }
 
