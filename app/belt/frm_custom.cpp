@@ -54,7 +54,8 @@ void NumberBox::focusInEvent(QFocusEvent* event)
 void NumberBox::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 frmCustom::frmCustom(BeltRequest& input, bool& confirmed, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       input_(input), confirmed_(confirmed)
 {
     setWindowTitle(txt(Txt::custom_belt, -1));
@@ -92,7 +93,8 @@ frmCustom::frmCustom(BeltRequest& input, bool& confirmed, QWidget* parent)
 
     ok_ = new QPushButton(txt(Txt::custom_belt, 9), this);
     cancel_ = new QPushButton(txt(Txt::custom_belt, 10), this);
-    ok_->setAutoDefault(false);
+    // Enter confirms, as in the program's other dialogs.
+    ok_->setDefault(true);
     cancel_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &frmCustom::ok);
     connect(cancel_, &QPushButton::clicked, this, &frmCustom::cancel);

@@ -45,7 +45,8 @@ const QString kRed = QStringLiteral("rgb(255, 0, 0)");
 }  // namespace
 
 frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       detail_caption_(detail_caption)
 {
     setModal(true);
@@ -195,11 +196,14 @@ void frmTrasmiss::fill_grid()
             grid_->setItem(1 + k, c, item);
         }
     }
+    // Each column 910 twips, or wider where its heading or figures need it;
+    // the frame's extra width is shared out.
+    QHeaderView* header = grid_->horizontalHeader();
     grid_->resizeColumnsToContents();
-    for (int c = 0; c < kGridColumns; ++c)
-        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c) + 8, twips(this, 910)));
     int width = 2 * grid_->frameWidth();
-    for (int c = 0; c < kGridColumns; ++c) width += grid_->columnWidth(c);
+    for (int c = 0; c < kGridColumns; ++c) width += std::max(grid_->columnWidth(c) + 8, twips(this, 910));
+    header->setMinimumSectionSize(twips(this, 910));
+    header->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setMinimumWidth(width + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     const int rows_shown = std::min(1 + s.count, 9);
     grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 2 * grid_->frameWidth() +
