@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "belt/belt_windows.hpp"
 #include "detail/frm_soral.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
@@ -21,6 +22,7 @@ namespace {
 void load_child_windows(soral::MDIfrm& main_window)
 {
     soral::register_fan_detail();
+    soral::belt::register_belt_windows();
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
 }

@@ -51,13 +51,13 @@ BeltState& state()
 
 void fill_common(BeltRequest& in, const BeltFrame& frame, const FanResultRec& fan)
 {
-    in[1] = parse_number(frame.centre_distance);
-    in[2] = parse_number(frame.bearing_life);
+    in[1] = frame.centre_distance;
+    in[2] = frame.bearing_life;
     in[3] = fan.v[6];
     in[4] = fan.v[8];
     in[5] = 0;
-    in[6] = parse_number(frame.frequency);
-    in[7] = parse_number(frame.poles);
+    in[6] = frame.frequency;
+    in[7] = frame.poles;
 }
 
 void fill_standard(BeltRequest& in, const BeltFrame& frame, const FanResultRec& fan)
@@ -65,14 +65,14 @@ void fill_standard(BeltRequest& in, const BeltFrame& frame, const FanResultRec& 
     in.fill(0);
     in[0] = 2;
     fill_common(in, frame, fan);
-    in[20] = parse_number(frame.speed_change);
+    in[20] = frame.speed_change;
 }
 
 void finish_custom(BeltRequest& in, const BeltFrame& frame)
 {
     for (int k : {10, 11, 17, 18, 19, 21, 22, 23}) in[static_cast<std::size_t>(k)] = 0;
     in[0] = 2;
-    in[20] = parse_number(frame.speed_change);
+    in[20] = frame.speed_change;
 }
 
 void clear_custom_motor(BeltRequest& in)

@@ -25,14 +25,15 @@ inline constexpr double kBallExponent = 3.0;
 inline constexpr double kRollerExponent = 3.33333333333333;
 inline constexpr double kSavedServiceFactor = 1.3;
 
-// The choices and boxes of the fan detail window's belt frame, as typed.
+// The choices and boxes of the fan detail window's belt frame, the typed
+// values read as numbers (text that is not a number reads as 0).
 struct BeltFrame {
-    QString belt_type;        // "SPZ", "SPA", "SPB" or "SPC"
-    QString poles;            // "8", "6", "4" or "2"
-    QString frequency;        // "50" or "60"
-    QString bearing_life;     // h
-    QString speed_change;     // largest fan speed change, rpm
-    QString centre_distance;  // mm, or inches in U.S. customary units
+    QString belt_type;           // "SPZ", "SPA", "SPB" or "SPC"
+    double poles = 4;            // 8, 6, 4 or 2
+    double frequency = 50;       // 50 or 60 Hz
+    double bearing_life = 0;     // h
+    double speed_change = 0;     // largest fan speed change, rpm
+    double centre_distance = 0;  // mm, or inches in U.S. customary units
 };
 
 // What lives from one calculation to the next.

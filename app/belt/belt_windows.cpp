@@ -5,6 +5,7 @@
 
 #include "belt/frm_custom.hpp"
 #include "belt/frm_trasmiss.hpp"
+#include "detail/frm_soral.hpp"
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
 #include "shell/messages.hpp"
@@ -79,14 +80,27 @@ void start_custom(const BeltStart& start, QWidget* parent)
     s.custom_confirmed = false;
 }
 
+std::optional<BeltStart> from_fan_detail(QWidget* from)
+{
+    const auto* detail = dynamic_cast<const frmSoral*>(from);
+    if (!detail) return std::nullopt;
+    const BeltChoices c = detail->belt_choices();
+    return BeltStart{{c.section, double(c.poles), double(c.frequency), c.bearing_life, c.speed_change,
+                      c.centre_distance},
+                     detail->fan(),
+                     detail->windowTitle()};
+}
+
 void register_belt_windows(BeltSource source)
 {
+    if (!source) source = from_fan_detail;
     set_window_action(WindowAction::belt_standard, [source](QWidget* from) {
         if (const auto start = source(from)) start_standard(*start, from);
     });
     set_window_action(WindowAction::belt_custom, [source](QWidget* from) {
         if (const auto start = source(from)) start_custom(*start, from);
     });
+    set_window_action(WindowAction::clear_custom_motor, [](QWidget*) { clear_custom_motor(state().input); });
 }
 
 }  // namespace soral::belt

@@ -40,7 +40,12 @@ void set_modal_runner(ModalRunner runner);
 // that window is not one that has them.
 using BeltSource = std::function<std::optional<BeltStart>(QWidget* from)>;
 
-// Registers the Standard and Custom actions of the fan detail window.
-void register_belt_windows(BeltSource source);
+// Registers the Standard and Custom actions of the fan detail window and its
+// clearing of the custom motor data; `source` reads that window (the
+// program's fan detail window when none is given).
+void register_belt_windows(BeltSource source = {});
+
+// The belt frame, the fan and the caption of a fan detail window.
+std::optional<BeltStart> from_fan_detail(QWidget* from);
 
 }  // namespace soral::belt

@@ -1,14 +1,16 @@
-// The belt drive window with the real library on the sample catalogue: the
-// drives it lists for a selected fan are the drives `talvero belt` prints for
-// the same request.
+// The belt drive window with the real library on the sample catalogue,
+// started from the fan detail window's Standard button: the drives it lists
+// are the drives `talvero belt` prints for the same request.
 #include <QDir>
-#include <QLibrary>
+#include <QComboBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 
 #include "belt/belt_windows.hpp"
 #include "belt/frm_trasmiss.hpp"
+#include "detail/frm_soral.hpp"
 #include "selection/selection_state.hpp"
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
@@ -38,7 +40,6 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QLibrary library_{QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")};
     RecordingSink sink_;
     QString start_dir_;
 };
@@ -53,11 +54,9 @@ void BeltCatalogueTest::initTestCase()
     g().separators.decimal = QLatin1Char('.');
     load_builtin(2);
     set_messages(&sink_);
-    EngineApi api;
-    api.multi_fans = reinterpret_cast<decltype(api.multi_fans)>(library_.resolve("GET_CALCULATION_MULTIFANS"));
-    api.multi_belt = reinterpret_cast<decltype(api.multi_belt)>(library_.resolve("GET_CALCULATION_MULTI_BELT"));
-    QVERIFY2(api.multi_fans && api.multi_belt, qPrintable(library_.errorString()));
-    bridge().set_api(api);
+    bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
+    bridge().set_fatal_handler([](const QString& reason) { QFAIL(qPrintable(reason)); });
+    frmSoral::set_beep([] {});
 }
 
 void BeltCatalogueTest::cleanupTestCase()
@@ -95,14 +94,25 @@ void BeltCatalogueTest::standard_drives_equal_the_command_line_tool()
             for (int c = 0; c < kGridColumns; ++c) cells << w->grid()->item(r, c)->text();
             window_rows << cells;
         }
+        w->save_button()->click();
     });
-    const BeltStart start{{QStringLiteral("SPA"), QStringLiteral("4"), QStringLiteral("50"), QStringLiteral("40000"),
-                           QStringLiteral("50"), QStringLiteral("0")},
-                          fan,
-                          QStringLiteral("FAN  TYPE - CBK 710 R")};
-    start_standard(start, nullptr);
+    register_belt_windows();
+    selection_state().duty = duty;
+    frmSoral detail;
+    sink_.said.clear();  // a range warning at opening is not the belt window's
+    // The belt frame as it opens: SPA, 4 poles, 50 Hz, 40000 h, 50 rpm, no centre distance.
+    QCOMPARE(detail.tipo_cingh()->currentText(), QStringLiteral("SPA"));
+    QCOMPARE(detail.poli_mot()->currentText(), QStringLiteral("4"));
+    QCOMPARE(detail.freq_mot()->currentText(), QStringLiteral("50"));
+    QVERIFY(detail.standard_button()->isEnabled());
+    QVERIFY(detail.custom_button()->isEnabled());
+    detail.standard_button()->click();
     QVERIFY2(sink_.said.isEmpty(), qPrintable(sink_.said.join(QLatin1Char('\n'))));
     QVERIFY(!window_rows.isEmpty());
+    QCOMPARE(state().input[3], double(fan.v[6]));
+    QCOMPARE(state().input[4], double(fan.v[8]));
+    QCOMPARE(state().input[2], 40000.0);
+    QCOMPARE(state().input[20], 50.0);
 
     QProcess cli;
     cli.start(QStringLiteral(TALVERO_BIN_DIR "/talvero"),
@@ -130,6 +140,12 @@ void BeltCatalogueTest::standard_drives_equal_the_command_line_tool()
             QVERIFY(ok);
         }
     }
+
+    // Save kept the shown motor; the detail window's Exit forgets it.
+    QCOMPARE(state().input[13], 1.3);
+    QVERIFY(state().input[8] > 0);
+    detail.c_esci()->click();
+    for (std::size_t k = 8; k <= 16; ++k) QCOMPARE(state().input[k], 0.0);
 }
 
 QTEST_MAIN(BeltCatalogueTest)

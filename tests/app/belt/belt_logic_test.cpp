@@ -81,8 +81,7 @@ private slots:
 
     void request_from_the_belt_frame()
     {
-        const BeltFrame frame{QStringLiteral("SPB"), QStringLiteral("6"),     QStringLiteral("60"),
-                              QStringLiteral("30000"), QStringLiteral("75"), QStringLiteral("12.5")};
+        const BeltFrame frame{QStringLiteral("SPB"), 6, 60, 30000, 75, 12.5};
         BeltRequest in;
         in.fill(99);  // whatever an earlier calculation left
         fill_standard(in, frame, sample_fan(QStringLiteral("CBK 710 R")));
@@ -100,11 +99,6 @@ private slots:
         QCOMPARE(in, custom);
         clear_custom_motor(in);
         for (std::size_t k = 8; k <= 16; ++k) QCOMPARE(in[k], 0.0);
-
-        // Text that is not a number reads as 0.
-        fill_standard(in, BeltFrame{QStringLiteral("SPA"), QStringLiteral("x"), {}, {}, {}, {}}, FanResultRec{});
-        QCOMPARE(in[7], 0.0);
-        QCOMPARE(in[1], 0.0);
     }
 
     void us_customary_request_data()

@@ -98,10 +98,9 @@ FanResultRec the_fan()
     return f;
 }
 
-BeltStart start_with(const QString& centre = QStringLiteral("0"))
+BeltStart start_with(double centre = 0)
 {
-    return BeltStart{{QStringLiteral("SPA"), QStringLiteral("4"), QStringLiteral("50"), QStringLiteral("40000"),
-                      QStringLiteral("50"), centre},
+    return BeltStart{{QStringLiteral("SPA"), 4, 50, 40000, 50, centre},
                      the_fan(),
                      QStringLiteral("FAN  TYPE - CBK 710 R")};
 }
@@ -185,7 +184,7 @@ void FrmBeltTest::on_dialogs(std::function<void(frmCustom&)> custom, std::functi
 void FrmBeltTest::request_reaches_the_library_in_millimetres()
 {
     g().imperial = true;
-    start_standard(start_with(QStringLiteral("20")), nullptr);
+    start_standard(start_with(20), nullptr);
     QCOMPARE(library.calls, 1);
     QCOMPARE(library.request.centre_distance, 508.0);
     QCOMPARE(library.request.mode, 2.0);
