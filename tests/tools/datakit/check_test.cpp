@@ -138,6 +138,11 @@ const Damage kDamages[] = {
                  std::function<void(BeltSectionRecord&)>([](BeltSectionRecord& b) { b.segment_count = 11; }));
      },
      "cinghie.arc", "speed-ratio segment count 11 exceeds its 10 places"},
+    {"energy_facts_unreadable",
+     [](const fs::path& d) { write_all(d / "CBK-R.NRG", read_all(d / "CBK-R.NRG") + "drive = chain\r\n"); },
+     "CBK-R.NRG", "energy facts: line 7: drive given twice"},
+    {"energy_facts_without_archive", [](const fs::path& d) { write_all(d / "XYZ-Q.NRG", "drive = belt\n"); },
+     "XYZ-Q.NRG", "energy facts file without its fan archive"},
 };
 
 class CheckFindsDamage : public testing::TestWithParam<Damage> {};
