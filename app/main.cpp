@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "detail/frm_soral.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/global.hpp"
@@ -19,6 +20,7 @@ namespace {
 // menu item unavailable.
 void load_child_windows(soral::MDIfrm& main_window)
 {
+    soral::register_fan_detail();
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
 }
