@@ -230,6 +230,38 @@ typedef struct BeltResult {
     float motor_exponent;
 } BeltResult;
 
+/* The energy figures of one selected fan (GET_ENERGY_FIGURES, 160 bytes):
+ * the EU ecodesign grade at the fan's best-efficiency point and the Fan
+ * Energy Index at the duty, each with the inputs it used. A status other than
+ * TALVERO_ENERGY_OK says why a figure was not computed; its values are then 0. */
+typedef struct EnergyFigures {
+    int32_t code;                  /* 0, 101 outlet not 1 or 2, 102 wrong input, 103 no fan archive, 104 fan not found */
+    int32_t ecodesign_status;      /* TALVERO_ENERGY_* */
+    int32_t fei_status;            /* TALVERO_ENERGY_* */
+    int32_t fan_type;              /* TALVERO_FAN_TYPE_*, 0 not known */
+    int32_t measurement_category;  /* 1..4 = A..D, 0 not known */
+    int32_t efficiency_category;   /* 1 static, 2 total, 0 not known */
+    int32_t drive;                 /* 1 direct, 2 V-belt, 0 not known */
+    int32_t required_grade;        /* N of the tier in force, 0 when none */
+    int32_t passed;                /* 1 the overall efficiency reaches the target */
+    int32_t fei_basis;             /* TALVERO_FEI_TOTAL */
+    double bep_flow;               /* m3/h, whole fan, at the speed of the duty */
+    double bep_pressure;           /* Pa, static or total as the efficiency category */
+    double bep_fan_efficiency;     /* fraction, static or total as the category */
+    double bep_shaft_power;        /* kW */
+    double bep_drive_efficiency;   /* fraction */
+    double bep_motor_efficiency;   /* fraction */
+    double bep_input_power;        /* kW, electric */
+    double overall_efficiency;     /* %, fan x drive x motor at the best-efficiency point */
+    double target_efficiency;      /* %, the tier's target at that input power */
+    double grade;                  /* efficiency grade N achieved */
+    double fei;                    /* Fan Energy Index at the duty */
+    double fei_reference_power;    /* kW, electric input of the reference fan */
+    double fei_input_power;        /* kW, electric input of this fan at the duty */
+    double duty_drive_efficiency;  /* fraction */
+    double duty_motor_efficiency;  /* fraction */
+} EnergyFigures;
+
 /* ------------------------------------------------------------------------ */
 /* Outcome codes                                                            */
 /* ------------------------------------------------------------------------ */
@@ -258,6 +290,51 @@ enum {
     /* curve table status */
     TALVERO_E_CURVES = 301
 };
+
+/* Why an energy figure was not computed (EnergyFigures statuses). */
+enum {
+    TALVERO_ENERGY_OK = 0,
+    TALVERO_ENERGY_NO_FILE = 1,       /* the series has no energy data file (.NRG) */
+    TALVERO_ENERGY_DAMAGED = 2,       /* the series' energy data file cannot be read */
+    TALVERO_ENERGY_NO_TYPE = 3,       /* the file gives no fan type */
+    TALVERO_ENERGY_NO_CATEGORY = 4,   /* the file gives no measurement category */
+    TALVERO_ENERGY_NO_DRIVE = 5,      /* the file gives no drive */
+    TALVERO_ENERGY_NO_MOTOR = 6,      /* the file gives no motor */
+    TALVERO_ENERGY_MOTOR_CLASS = 7,   /* no efficiency curve for the motor class given */
+    TALVERO_ENERGY_OUT_OF_SCOPE = 8,  /* electric input power outside 125 W .. 500 kW */
+    TALVERO_ENERGY_NO_BEP = 9,        /* the fan's curve gives no best-efficiency point */
+    TALVERO_ENERGY_NO_TIER = 10,      /* no requirement for this fan type and category */
+    TALVERO_ENERGY_NO_POINT = 11      /* the duty gives no usable power or pressure */
+};
+enum {
+    TALVERO_FAN_TYPE_AXIAL = 1,
+    TALVERO_FAN_TYPE_FORWARD_CURVED = 2,      /* centrifugal forward curved or radial bladed */
+    TALVERO_FAN_TYPE_BACKWARD_UNHOUSED = 3,   /* centrifugal backward curved without housing */
+    TALVERO_FAN_TYPE_BACKWARD_HOUSED = 4,     /* centrifugal backward curved with housing */
+    TALVERO_FAN_TYPE_MIXED_FLOW = 5,
+    TALVERO_FAN_TYPE_CROSS_FLOW = 6
+};
+#define TALVERO_FEI_TOTAL 2
+
+/* The fixed English reason of an energy status; NULL for one it does not know. */
+static inline const char *talvero_energy_status_description(int status)
+{
+    switch (status) {
+    case 0: return "computed";
+    case 1: return "no energy data file for the series";
+    case 2: return "the energy data file of the series cannot be read";
+    case 3: return "fan type not given for the series";
+    case 4: return "measurement category not given for the series";
+    case 5: return "drive not given for the series";
+    case 6: return "motor not given for the series";
+    case 7: return "no efficiency curve for the motor class of the series";
+    case 8: return "electric input power outside 125 W to 500 kW";
+    case 9: return "no best-efficiency point on the fan curve";
+    case 10: return "no requirement for this fan type and category";
+    case 11: return "no usable power or pressure at the duty";
+    default: return 0;
+    }
+}
 
 /* The library's fixed English description of a selection, sound or belt
  * code; NULL for a code it does not know. */
@@ -398,6 +475,14 @@ TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t *bitmap, int32_t 
 /* RELEASE_PICTURE: forgets the image of a handle; an unknown handle is ignored. */
 TALVERO_API void TALVERO_CALL RELEASE_PICTURE(const int32_t *bitmap);
 
+/* energy: the ecodesign grade and the Fan Energy Index of a fan selected by
+ * GET_CALCULATION_MULTIFANS or GET_CALCULATION_FANALONE. result: the fan's
+ * FanResult (designation, record, flow, pressures, density, speeds, power);
+ * outlet: 1 free outlet, 2 ducted, as in EngineDuty. The whole record
+ * `figures` is written on every call (all zero but `code` when it is not 0). */
+TALVERO_API void TALVERO_CALL GET_ENERGY_FIGURES(const FanResult *result, const int32_t *outlet,
+                                                 EnergyFigures *figures);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -438,5 +523,9 @@ TALVERO_STATIC_ASSERT(offsetof(BeltResult, centre_distance) == 52, "BeltResult c
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, belt_speed) == 72, "BeltResult belt speed");
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, fan_shaft) == 88, "BeltResult fan shaft");
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, motor_exponent) == 120, "BeltResult motor exponent");
+
+TALVERO_STATIC_ASSERT(sizeof(EnergyFigures) == 160, "EnergyFigures is 160 bytes");
+TALVERO_STATIC_ASSERT(offsetof(EnergyFigures, bep_flow) == 40, "EnergyFigures doubles from 40");
+TALVERO_STATIC_ASSERT(offsetof(EnergyFigures, duty_motor_efficiency) == 152, "EnergyFigures last double");
 
 #endif /* TALVERO_TALVERO_H */
