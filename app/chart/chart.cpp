@@ -1,6 +1,5 @@
 #include "chart/chart.hpp"
 
-#include <QLocale>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -308,12 +307,14 @@ struct Drawer {
                 if (f == kPower) power_label(c, x, y);
                 continue;
             }
+            // From the previous point itself: a label printed since has
+            // moved the current position.
             if (past_end) {
-                out.line_to(X(end), Y(y));
+                out.line(X(last_x), Y(last_y), X(end), Y(y));
                 last_x = end, last_y = y;
                 break;
             }
-            out.line_to(X(x), Y(y));
+            out.line(X(last_x), Y(last_y), X(x), Y(y));
             last_x = x, last_y = y;
         }
         finish();
@@ -509,7 +510,16 @@ QString number_text(double value, QChar decimal)
 {
     if (!std::isfinite(value)) return QStringLiteral("0");
     if (value == 0) value = 0;  // no "-0"
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    // Fifteen significant digits, as a double's default text has them: a
+    // stored 0.30000000000000004 reads 0.3.
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        text = QString::number(value, 'f', 15);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        }
+    }
     if (decimal != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal);
     return text;
 }

@@ -131,7 +131,7 @@ QPointF chart_position(const ChartState& state, double flow, double pressure);
 // A pixel of `area` (where the chart's scale was mapped) -> the user scale.
 QPointF chart_point(const ChartState& state, const QRectF& area, QPointF pixel);
 
-// The shortest decimal text of a value (at most 15 significant digits).
+// The default text of a value: at most 15 significant digits, no exponent.
 QString number_text(double value, QChar decimal = QLatin1Char('.'));
 
 }  // namespace soral::chart

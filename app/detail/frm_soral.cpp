@@ -333,8 +333,11 @@ void frmSoral::build()
     custom_ = new QPushButton(belt_frame_);
     standard_->setAutoDefault(false);
     custom_->setAutoDefault(false);
-    bg->addWidget(standard_, 0, 6);
-    bg->addWidget(custom_, 1, 6);
+    auto* belt_buttons = new QHBoxLayout;
+    belt_buttons->addStretch(1);
+    belt_buttons->addWidget(standard_);
+    belt_buttons->addWidget(custom_);
+    bg->addLayout(belt_buttons, 3, 0, 1, 6);
     bg->setColumnStretch(2, 1);
     right->addWidget(belt_frame_);
     right->addStretch(1);
