@@ -329,28 +329,35 @@ struct Drawer {
 
     void sound_lines(const SoundLineSource& source)
     {
-        if (!source) return;
-        for (const CurveGroup& g : s.sound) {
-            s.line_pressure.fill(0);
-            s.line_flow.fill(0);
-            const std::vector<QPointF> points = source(s.designation, static_cast<float>(g.param),
-                                                       static_cast<float>(g.q_lo), static_cast<float>(g.q_hi),
-                                                       static_cast<float>(s.rho));
-            const std::size_t n = std::min<std::size_t>(points.size(), 100);
-            s.line_pressure[0] = static_cast<float>(n);
-            s.line_flow[0] = static_cast<float>(g.param);
-            for (std::size_t i = 0; i < n; ++i) {
-                s.line_flow[i + 1] = static_cast<float>(points[i].x());
-                s.line_pressure[i + 1] = static_cast<float>(points[i].y());
+        if (!s.sound_fetched && source) {
+            s.sound_points.clear();
+            for (const CurveGroup& g : s.sound) {
+                std::vector<QPointF> points = source(s.designation, static_cast<float>(g.param),
+                                                     static_cast<float>(g.q_lo), static_cast<float>(g.q_hi),
+                                                     static_cast<float>(s.rho));
+                if (points.size() > 100) points.resize(100);
+                s.line_pressure.fill(0);
+                s.line_flow.fill(0);
+                s.line_pressure[0] = static_cast<float>(points.size());
+                s.line_flow[0] = static_cast<float>(g.param);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    s.line_flow[i + 1] = static_cast<float>(points[i].x());
+                    s.line_pressure[i + 1] = static_cast<float>(points[i].y());
+                }
+                s.sound_points.push_back(std::move(points));
             }
-            if (n < 1) continue;
-            for (std::size_t i = 0; i < n; ++i) {
+            s.sound_fetched = true;
+        }
+        for (std::size_t l = 0; l < s.sound_points.size() && l < s.sound.size(); ++l) {
+            const std::vector<QPointF>& points = s.sound_points[l];
+            if (points.empty()) continue;
+            for (std::size_t i = 0; i < points.size(); ++i) {
                 const double x = X(points[i].x() * s.q_factor);
                 const double y = Y(points[i].y() * s.p_factor);
                 if (i == 0) out.point(x, y);
                 else out.line_to(x, y);
             }
-            out.text(label_of(g.param));
+            out.text(label_of(s.sound[l].param));
         }
     }
 };

@@ -110,6 +110,10 @@ struct ChartState {
     // The two result lines of the last sound-line call, elements 0..count.
     std::array<float, 101> line_pressure{};
     std::array<float, 101> line_flow{};
+    // The sound lines depend only on what a reload fixes (the fan, its
+    // density), so they are asked for once per reload and kept.
+    bool sound_fetched = false;
+    std::vector<std::vector<QPointF>> sound_points;
 
     // Grid flow j (display units) in the mode of the last reload.
     double grid(int j) const;

@@ -237,6 +237,15 @@ TEST(Chart, SoundLinesInDisplayUnitsWithTheirLevel)
     EXPECT_TRUE(has_text(s, " 85"));
     EXPECT_FALSE(has_text(s, " 90"));
     EXPECT_TRUE(has_text(s, " Ptot [in wg]"));
+    // A redraw (a new working point) draws the same lines without asking
+    // again; a reload asks again.
+    RecordingSurface again;
+    draw_chart(again, st, {8000, 300, 280}, source);
+    EXPECT_EQ(targets.size(), 2u);
+    EXPECT_EQ(lines_in(again, 12, 1).size(), 2u);
+    ASSERT_TRUE(reload_chart(st, curves_from_record(record(tables)), false, kRho, inwg));
+    draw_chart(again, st, {}, source);
+    EXPECT_EQ(targets.size(), 4u);
 }
 
 // The inverse of the scale: the pixel of a working point gives back its flow
