@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -554,9 +555,12 @@ void FrmSoralTest::chart_drawn_and_read_out()
     const QPointF c = chart::chart_position(st, 10000, 520);
     const QPoint pixel(qRound((c.x() - st.left) / (st.right - st.left) * w->chart_view()->width()),
                        qRound((c.y() - st.top) / (st.bottom - st.top) * w->chart_view()->height()));
-    QTest::mouseMove(w->chart_view(), pixel);
-    QTRY_VERIFY(w->readout()->text().contains(QStringLiteral("Volume Flow: 99")) ||
-                w->readout()->text().contains(QStringLiteral("Volume Flow: 100")));
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), w->chart_view()->mapToGlobal(QPointF(pixel)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->chart_view(), &move);
+    QTRY_VERIFY2(w->readout()->text().contains(QStringLiteral("Volume Flow: 99")) ||
+                     w->readout()->text().contains(QStringLiteral("Volume Flow: 100")),
+                 qPrintable(w->readout()->text()));
     QVERIFY(w->readout()->text().contains(QStringLiteral("m³/h")));
     QVERIFY(w->readout()->text().contains(QStringLiteral("Total Pressure: 5")));
     QCOMPARE(library.calls, 0);  // display only
