@@ -411,9 +411,9 @@ void frmSoral::inizializza_testi()
     trasm_in_[2]->setText(QStringLiteral("0"));
 
     if (fan_.limit.left(8) == QLatin1String("TOO LEFT"))
-        messages().message(txt(Txt::warning), txt(Txt::messages, 7));
+        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 7));
     else if (fan_.limit.left(9) == QLatin1String("TOO RIGHT"))
-        messages().message(txt(Txt::warning), txt(Txt::messages, 8));
+        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 8));
 }
 
 void frmSoral::fill_values()

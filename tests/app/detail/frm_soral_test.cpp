@@ -34,10 +34,16 @@ class RecordingSink : public MessageSink {
 public:
     QStringList texts;
     QStringList titles;
+    std::vector<MessageKind> kinds;
     void message(const QString& title, const QString& text) override
     {
         titles << title;
         texts << text;
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
+        kinds.push_back(kind);
+        message(title, text);
     }
     bool ask(const QString&, const QString&) override { return false; }
 };
@@ -190,6 +196,7 @@ void FrmSoralTest::init()
     beeps_ = 0;
     sink_.texts.clear();
     sink_.titles.clear();
+    sink_.kinds.clear();
     set_messages(&sink_);
     for (std::size_t a = 0; a < static_cast<std::size_t>(WindowAction::count); ++a)
         set_window_action(static_cast<WindowAction>(a), nullptr);
@@ -231,6 +238,7 @@ void FrmSoralTest::range_warning_once()
     }
     QCOMPARE(sink_.texts, QStringList{txt(Txt::messages, message)});
     QCOMPARE(sink_.titles.front(), QStringLiteral("WARNING!"));
+    QVERIFY(sink_.kinds == std::vector<MessageKind>{MessageKind::warning});
     QVERIFY(sink_.texts.front().contains(message == 8 ? QStringLiteral("larger size") : QStringLiteral("smaller size")));
     QTest::mouseClick(w->chart_view(), Qt::LeftButton, {}, QPoint(300, 200));
     QCOMPARE(library.calls, 1);
