@@ -1,6 +1,5 @@
 #include "chart/chart.hpp"
 
-#include <QLocale>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -308,12 +307,14 @@ struct Drawer {
                 if (f == kPower) power_label(c, x, y);
                 continue;
             }
+            // From the previous point itself: a label printed since has
+            // moved the current position.
             if (past_end) {
-                out.line_to(X(end), Y(y));
+                out.line(X(last_x), Y(last_y), X(end), Y(y));
                 last_x = end, last_y = y;
                 break;
             }
-            out.line_to(X(x), Y(y));
+            out.line(X(last_x), Y(last_y), X(x), Y(y));
             last_x = x, last_y = y;
         }
         finish();
@@ -328,28 +329,35 @@ struct Drawer {
 
     void sound_lines(const SoundLineSource& source)
     {
-        if (!source) return;
-        for (const CurveGroup& g : s.sound) {
-            s.line_pressure.fill(0);
-            s.line_flow.fill(0);
-            const std::vector<QPointF> points = source(s.designation, static_cast<float>(g.param),
-                                                       static_cast<float>(g.q_lo), static_cast<float>(g.q_hi),
-                                                       static_cast<float>(s.rho));
-            const std::size_t n = std::min<std::size_t>(points.size(), 100);
-            s.line_pressure[0] = static_cast<float>(n);
-            s.line_flow[0] = static_cast<float>(g.param);
-            for (std::size_t i = 0; i < n; ++i) {
-                s.line_flow[i + 1] = static_cast<float>(points[i].x());
-                s.line_pressure[i + 1] = static_cast<float>(points[i].y());
+        if (!s.sound_fetched && source) {
+            s.sound_points.clear();
+            for (const CurveGroup& g : s.sound) {
+                std::vector<QPointF> points = source(s.designation, static_cast<float>(g.param),
+                                                     static_cast<float>(g.q_lo), static_cast<float>(g.q_hi),
+                                                     static_cast<float>(s.rho));
+                if (points.size() > 100) points.resize(100);
+                s.line_pressure.fill(0);
+                s.line_flow.fill(0);
+                s.line_pressure[0] = static_cast<float>(points.size());
+                s.line_flow[0] = static_cast<float>(g.param);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    s.line_flow[i + 1] = static_cast<float>(points[i].x());
+                    s.line_pressure[i + 1] = static_cast<float>(points[i].y());
+                }
+                s.sound_points.push_back(std::move(points));
             }
-            if (n < 1) continue;
-            for (std::size_t i = 0; i < n; ++i) {
+            s.sound_fetched = true;
+        }
+        for (std::size_t l = 0; l < s.sound_points.size() && l < s.sound.size(); ++l) {
+            const std::vector<QPointF>& points = s.sound_points[l];
+            if (points.empty()) continue;
+            for (std::size_t i = 0; i < points.size(); ++i) {
                 const double x = X(points[i].x() * s.q_factor);
                 const double y = Y(points[i].y() * s.p_factor);
                 if (i == 0) out.point(x, y);
                 else out.line_to(x, y);
             }
-            out.text(label_of(g.param));
+            out.text(label_of(s.sound[l].param));
         }
     }
 };
@@ -509,7 +517,16 @@ QString number_text(double value, QChar decimal)
 {
     if (!std::isfinite(value)) return QStringLiteral("0");
     if (value == 0) value = 0;  // no "-0"
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    // Fifteen significant digits, as a double's default text has them: a
+    // stored 0.30000000000000004 reads 0.3.
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        text = QString::number(value, 'f', 15);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        }
+    }
     if (decimal != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal);
     return text;
 }

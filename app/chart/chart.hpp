@@ -110,6 +110,10 @@ struct ChartState {
     // The two result lines of the last sound-line call, elements 0..count.
     std::array<float, 101> line_pressure{};
     std::array<float, 101> line_flow{};
+    // The sound lines depend only on what a reload fixes (the fan, its
+    // density), so they are asked for once per reload and kept.
+    bool sound_fetched = false;
+    std::vector<std::vector<QPointF>> sound_points;
 
     // Grid flow j (display units) in the mode of the last reload.
     double grid(int j) const;
@@ -131,7 +135,7 @@ QPointF chart_position(const ChartState& state, double flow, double pressure);
 // A pixel of `area` (where the chart's scale was mapped) -> the user scale.
 QPointF chart_point(const ChartState& state, const QRectF& area, QPointF pixel);
 
-// The shortest decimal text of a value (at most 15 significant digits).
+// The default text of a value: at most 15 significant digits, no exponent.
 QString number_text(double value, QChar decimal = QLatin1Char('.'));
 
 }  // namespace soral::chart

@@ -334,8 +334,11 @@ void frmSoral::build()
     custom_ = new QPushButton(belt_frame_);
     standard_->setAutoDefault(false);
     custom_->setAutoDefault(false);
-    bg->addWidget(standard_, 0, 6);
-    bg->addWidget(custom_, 1, 6);
+    auto* belt_buttons = new QHBoxLayout;
+    belt_buttons->addStretch(1);
+    belt_buttons->addWidget(standard_);
+    belt_buttons->addWidget(custom_);
+    bg->addLayout(belt_buttons, 3, 0, 1, 6);
     bg->setColumnStretch(2, 1);
     right->addWidget(belt_frame_);
     energy_frame_ = new EnergyFrame(this);
@@ -412,9 +415,9 @@ void frmSoral::inizializza_testi()
     trasm_in_[2]->setText(QStringLiteral("0"));
 
     if (fan_.limit.left(8) == QLatin1String("TOO LEFT"))
-        messages().message(txt(Txt::warning), txt(Txt::messages, 7));
+        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 7));
     else if (fan_.limit.left(9) == QLatin1String("TOO RIGHT"))
-        messages().message(txt(Txt::warning), txt(Txt::messages, 8));
+        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 8));
 }
 
 void frmSoral::fill_values()

@@ -34,7 +34,7 @@ QByteArray record(const std::array<std::vector<Group>, 4>& tables, float left = 
 // ends early, at 12000.
 const std::vector<Group> kSpeeds = {Group{900, 600, 0, -2e-6, 0, 0, 0, 2000, 12000},
                                     Group{1200, 1000, 0, -2e-6, 0, 0, 0, 2000, 18000}};
-const std::vector<Group> kPower = {Group{5.5, 1100, -0.05, 0, 0, 0, 0, 4000, 16000}};
+const std::vector<Group> kPower = {Group{0.1 * 3, 1100, -0.05, 0, 0, 0, 0, 4000, 16000}};
 const std::vector<Group> kSound = {Group{85, 0, 0, 0, 0, 0, 0, 0, 0}};
 const std::vector<Group> kEfficiency = {Group{0.7, 300, 0.02, -2e-6, 0, 0, 0, 5000, 15000}};
 
@@ -86,8 +86,31 @@ TEST(Chart, EmptyFirstGroupDrawsNothingOfItsFamily)
     draw_chart(s, st, {}, no_sound());
     EXPECT_TRUE(lines_in(s, 9, 1).empty());       // power lines
     EXPECT_FALSE(lines_in(s, 0, 2).empty());      // speed curves
-    EXPECT_FALSE(has_text(s, "5.5"));
+    EXPECT_FALSE(has_text(s, "0.3"));
     EXPECT_TRUE(has_text(s, " 1200"));
+}
+
+// Power labels: the value as 15 significant digits show it (0.1 × 3 reads
+// 0.3), in hp rounded to a tenth in U.S. customary units.
+TEST(Chart, PowerLabelText)
+{
+    for (bool us : {false, true}) {
+        ChartUnits units;
+        units.imperial = us;
+        ChartState st;
+        ASSERT_TRUE(reload_chart(st, curves_from_record(record(all_tables())), true, kRho, units));
+        RecordingSurface s;
+        draw_chart(s, st, {}, no_sound());
+        EXPECT_TRUE(has_text(s, us ? "0.4" : "0.3")) << us;  // 0.3 × 1.341 = 0.4023
+        EXPECT_TRUE(has_text(s, us ? " [hp]" : " [kW]")) << us;
+        // The power line runs on from its first point, not from its label.
+        const auto blue = lines_in(s, 9, 1);
+        ASSERT_GE(blue.size(), 3u);
+        for (std::size_t i = 2; i < blue.size(); ++i) {
+            EXPECT_DOUBLE_EQ(blue[i].x1, blue[i - 1].x2);
+            EXPECT_DOUBLE_EQ(blue[i].y1, blue[i - 1].y2);
+        }
+    }
 }
 
 TEST(Chart, NoUsableCurveDrawsNothing)
@@ -214,6 +237,15 @@ TEST(Chart, SoundLinesInDisplayUnitsWithTheirLevel)
     EXPECT_TRUE(has_text(s, " 85"));
     EXPECT_FALSE(has_text(s, " 90"));
     EXPECT_TRUE(has_text(s, " Ptot [in wg]"));
+    // A redraw (a new working point) draws the same lines without asking
+    // again; a reload asks again.
+    RecordingSurface again;
+    draw_chart(again, st, {8000, 300, 280}, source);
+    EXPECT_EQ(targets.size(), 2u);
+    EXPECT_EQ(lines_in(again, 12, 1).size(), 2u);
+    ASSERT_TRUE(reload_chart(st, curves_from_record(record(tables)), false, kRho, inwg));
+    draw_chart(again, st, {}, source);
+    EXPECT_EQ(targets.size(), 4u);
 }
 
 // The inverse of the scale: the pixel of a working point gives back its flow

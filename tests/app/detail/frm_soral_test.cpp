@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,10 +34,16 @@ class RecordingSink : public MessageSink {
 public:
     QStringList texts;
     QStringList titles;
+    std::vector<MessageKind> kinds;
     void message(const QString& title, const QString& text) override
     {
         titles << title;
         texts << text;
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
+        kinds.push_back(kind);
+        message(title, text);
     }
     bool ask(const QString&, const QString&) override { return false; }
 };
@@ -189,6 +196,7 @@ void FrmSoralTest::init()
     beeps_ = 0;
     sink_.texts.clear();
     sink_.titles.clear();
+    sink_.kinds.clear();
     set_messages(&sink_);
     for (std::size_t a = 0; a < static_cast<std::size_t>(WindowAction::count); ++a)
         set_window_action(static_cast<WindowAction>(a), nullptr);
@@ -230,6 +238,7 @@ void FrmSoralTest::range_warning_once()
     }
     QCOMPARE(sink_.texts, QStringList{txt(Txt::messages, message)});
     QCOMPARE(sink_.titles.front(), QStringLiteral("WARNING!"));
+    QVERIFY(sink_.kinds == std::vector<MessageKind>{MessageKind::warning});
     QVERIFY(sink_.texts.front().contains(message == 8 ? QStringLiteral("larger size") : QStringLiteral("smaller size")));
     QTest::mouseClick(w->chart_view(), Qt::LeftButton, {}, QPoint(300, 200));
     QCOMPARE(library.calls, 1);
@@ -554,9 +563,12 @@ void FrmSoralTest::chart_drawn_and_read_out()
     const QPointF c = chart::chart_position(st, 10000, 520);
     const QPoint pixel(qRound((c.x() - st.left) / (st.right - st.left) * w->chart_view()->width()),
                        qRound((c.y() - st.top) / (st.bottom - st.top) * w->chart_view()->height()));
-    QTest::mouseMove(w->chart_view(), pixel);
-    QTRY_VERIFY(w->readout()->text().contains(QStringLiteral("Volume Flow: 99")) ||
-                w->readout()->text().contains(QStringLiteral("Volume Flow: 100")));
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), w->chart_view()->mapToGlobal(QPointF(pixel)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->chart_view(), &move);
+    QTRY_VERIFY2(w->readout()->text().contains(QStringLiteral("Volume Flow: 99")) ||
+                     w->readout()->text().contains(QStringLiteral("Volume Flow: 100")),
+                 qPrintable(w->readout()->text()));
     QVERIFY(w->readout()->text().contains(QStringLiteral("m³/h")));
     QVERIFY(w->readout()->text().contains(QStringLiteral("Total Pressure: 5")));
     QCOMPARE(library.calls, 0);  // display only
