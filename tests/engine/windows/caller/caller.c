@@ -376,7 +376,9 @@ static void picture(const char* fan, const char* file)
     char cwd[1024];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
 #endif
-    snprintf(expected, sizeof expected, "%s" PATH_SEPARATOR "TALVERO_IT" PATH_SEPARATOR "%s", cwd, file);
+    const int expected_length =
+        snprintf(expected, sizeof expected, "%s" PATH_SEPARATOR "TALVERO_IT" PATH_SEPARATOR "%s", cwd, file);
+    if (expected_length < 0 || (size_t)expected_length >= sizeof expected) expected[0] = '\0';
     size_t length = sizeof path;
     while (length > 0 && path[length - 1] == ' ') --length;
     /* The folder and the file keep the case they have on disk. */
