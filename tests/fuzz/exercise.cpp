@@ -100,7 +100,7 @@ void lines(const char (&field)[16], float level)
         float flow[TALVERO_LINE_LEN] = {};
         float cutoff = 100;
         const float highest = 0;
-        const int16_t count = 12;
+        const int16_t count = 6;
         const int16_t side = selector == 0 ? 2 : 1;
         const float density = 1.2f;
         int16_t error = -1;
