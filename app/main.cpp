@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QTimer>
 
+#include "belt/belt_windows.hpp"
+#include "catalogue/frm_disegno.hpp"
+#include "catalogue/frm_explore.hpp"
+#include "curves/frm_vcurves.hpp"
+#include "detail/frm_soral.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/global.hpp"
@@ -19,6 +24,14 @@ namespace {
 // menu item unavailable.
 void load_child_windows(soral::MDIfrm& main_window)
 {
+    auto* explorer = new soral::frmExplore;
+    explorer->fill_tree();
+    main_window.attach(soral::ChildKind::catalog, explorer, explorer);
+    soral::register_catalogue_windows();
+    soral::register_curve_windows();
+
+    soral::register_fan_detail();
+    soral::belt::register_belt_windows();
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
 }

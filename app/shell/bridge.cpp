@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -85,6 +87,7 @@ bool Bridge::load()
         resolve(*lib, "GET_PCURVES", api.curves, missing);
         resolve(*lib, "PRESS_DB_CONST", api.press_db, missing);
         resolve(*lib, "POINTS_DB_CONST", api.points_db, missing);
+        api.energy = reinterpret_cast<decltype(api.energy)>(lib->resolve("GET_ENERGY_FIGURES"));
         library_path_ = lib->fileName();
         library_ = std::move(lib);
         if (!missing.isEmpty()) {
@@ -97,6 +100,18 @@ bool Bridge::load()
     }
     fatal_(QStringLiteral("The library libtalvero.so could not be loaded:") + errors);
     return false;
+}
+
+EnergyFigures Bridge::energy_figures(const FanResultRec& fan, int outlet)
+{
+    EnergyFigures f{};
+    f.code = -1;
+    const EngineApi& a = api();
+    if (!a.energy) return f;
+    const FanResult image = to_image(fan);
+    const qint32 out = outlet;
+    a.energy(&image, &out, &f);
+    return f;
 }
 
 void Bridge::select_series(const QString& code, const EngineDuty& duty)
@@ -135,6 +150,30 @@ void Bridge::select_series(const QString& code, const EngineDuty& duty)
         }
         fan_list[static_cast<std::size_t>(fan_last)] = from_image(r);
     }
+}
+
+std::vector<QPointF> Bridge::sound_line(const QString& designation, float target, float cutoff, float highest,
+                                       float density)
+{
+    const EngineApi& a = api();
+    if (!a.points_db) return {};
+    const auto field = name_record(designation);
+    std::array<float, TALVERO_LINE_LEN> pressure{};
+    std::array<float, TALVERO_LINE_LEN> flow{};
+    const qint16 count = 60, selector = 2, side = 1;
+    qint16 error = 0;
+    a.points_db(field.data(), &target, &cutoff, &highest, pressure.data(), flow.data(), &count, &selector, &side,
+                &density, &error);
+    const float stored = pressure[0];
+    const int n = std::isfinite(stored) && stored > 0 ? static_cast<int>(std::min<float>(stored, TALVERO_LINE_LEN - 1)) : 0;
+    std::vector<QPointF> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const float q = flow[static_cast<std::size_t>(i)];
+        const float p = pressure[static_cast<std::size_t>(i)];
+        if (std::isfinite(q) && std::isfinite(p)) points.emplace_back(q, p);
+    }
+    return points;
 }
 
 void Bridge::calculate_fan(const QString& name, const EngineDuty& duty, FanResultRec& target)
@@ -220,6 +259,33 @@ QString Bridge::archive_version(int language)
     std::vector<char> text(kTextBufferLength, ' ');
     a.arc_version(&lang, text.data());
     return right_trimmed(from_ansi(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+}
+
+double Bridge::multi_belt(const std::array<double, TALVERO_BELT_INPUT_LEN>& input, const QString& name,
+                          const QString& belt_type, std::array<BeltResult, TALVERO_BELT_RESULTS>& drives)
+{
+    std::memset(drives.data(), 0, drives.size() * sizeof(BeltResult));
+    const EngineApi& a = api();
+    if (!a.multi_belt) return -1;
+    static_assert(sizeof(BeltInput) == sizeof(double) * TALVERO_BELT_INPUT_LEN);
+    BeltInput request;
+    std::memcpy(&request, input.data(), sizeof request);
+    const auto field = name_record(name);
+    // The section without trailing blanks, a NUL, blanks after it.
+    std::array<char, TALVERO_BELT_DESCRIPTION_LEN> belt;
+    belt.fill(' ');
+    QString section = belt_type;
+    while (!section.isEmpty() && section.back() == QLatin1Char(' ')) section.chop(1);
+    const QByteArray text = to_ansi(section).left(TALVERO_BELT_DESCRIPTION_LEN);
+    std::memcpy(belt.data(), text.constData(), static_cast<std::size_t>(text.size()));
+    if (text.size() < TALVERO_BELT_DESCRIPTION_LEN) belt[static_cast<std::size_t>(text.size())] = '\0';
+    std::array<char, 80> unused;
+    unused.fill(' ');
+    qint32 zero[4] = {0, 0, 0, 0};
+    double code = 0;
+    a.multi_belt(&zero[0], &zero[1], &request, field.data(), belt.data(), unused.data(), &zero[2], &zero[3], &code,
+                 drives.data());
+    return code;
 }
 
 Bridge& bridge()

@@ -4,11 +4,13 @@
 // keeps the accumulated result list of a selection run.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLibrary;
 
@@ -30,6 +32,9 @@ struct EngineApi {
     decltype(&::GET_PCURVES) curves = nullptr;
     decltype(&::PRESS_DB_CONST) press_db = nullptr;
     decltype(&::POINTS_DB_CONST) points_db = nullptr;
+    // Resolved when the library has it; an older library leaves it empty and
+    // the energy figures are shown as not available.
+    decltype(&::GET_ENERGY_FIGURES) energy = nullptr;
 };
 
 inline constexpr int kFanListSize = 301;  // entries 0..300
@@ -70,6 +75,14 @@ public:
     // becomes entry current_fan unchanged.
     void calculate_fan(const QString& name, const EngineDuty& duty, FanResultRec& target);
 
+    // The line of constant sound power level `target` (dB(A)) of fan
+    // `designation`: its points as (flow m³/h, total pressure Pa), at most
+    // 100, from the library's POINTS_DB_CONST with 60 points, ducted outlet
+    // tables, inlet side and density `density`. The library's error code is
+    // not looked at: a line it could not compute has no points.
+    std::vector<QPointF> sound_line(const QString& designation, float target, float cutoff, float highest,
+                                    float density);
+
     // Standard data of a model: elements 2..13 are the values; element 0
     // the library's outcome.
     std::array<double, TALVERO_STANDARDS_LEN> fan_standards(const QString& model);
@@ -77,8 +90,18 @@ public:
     // The accessory lines of a model (CR LF separated, heading first).
     QString fan_accessories(const QString& model, int language);
 
+    // The energy figures of a selected fan (outlet 1 free, 2 ducted); code -1
+    // when the library has no GET_ENERGY_FIGURES.
+    EnergyFigures energy_figures(const FanResultRec& fan, int outlet);
+
     // The archive versions text, trailing blanks removed.
     QString archive_version(int language);
+
+    // The belt drives between a motor and fan `name` for the request `input`
+    // and the section `belt_type`; `drives` is cleared first, so the records
+    // after the last drive are zero. Returns the library's code.
+    double multi_belt(const std::array<double, TALVERO_BELT_INPUT_LEN>& input, const QString& name,
+                      const QString& belt_type, std::array<BeltResult, TALVERO_BELT_RESULTS>& drives);
 
 private:
     bool load();

@@ -295,6 +295,15 @@ std::string format_fixed(double value, int decimals)
     return s.str();
 }
 
+std::filesystem::path start_directory()
+{
+    static const std::filesystem::path start = [] {
+        std::error_code ec;
+        return std::filesystem::current_path(ec);
+    }();
+    return start;
+}
+
 namespace {
 
 std::map<std::string, Command>& registry()
@@ -308,6 +317,7 @@ std::map<std::string, Command>& registry()
 void use_data_dir(const std::string& dir)
 {
     namespace fs = std::filesystem;
+    start_directory();  // remembered before the move
     std::error_code ec;
     const fs::path target = fs::absolute(dir, ec);
     if (ec || !fs::is_directory(target)) throw UsageError("--data-dir: \"" + dir + "\" is not a folder");

@@ -2,6 +2,7 @@
 // output in table, CSV or JSON form.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -90,6 +91,10 @@ std::string json_escape(const std::string& text);
 std::string format_number(double value);
 // Fixed number of decimals, rounded half away from zero.
 std::string format_fixed(double value, int decimals);
+
+// The folder the tool was started in (--data-dir works from another one);
+// files the user names are relative to it.
+std::filesystem::path start_directory();
 
 struct Context {
     std::ostream& out;
