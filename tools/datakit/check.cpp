@@ -304,7 +304,11 @@ std::vector<std::string> check_directory(const fs::path& dir)
         } else if (ends_with(n, ".NRG")) {
             // The energy figures of every fan of the series rest on this file.
             std::string error;
-            if (!energy::parse_facts(read_all(f), &error)) report.add(f, "energy facts: " + error);
+            const auto text = read_file(f);
+            if (!text)
+                report.add(f, "cannot be read");
+            else if (!energy::parse_facts(*text, &error))
+                report.add(f, "energy facts: " + error);
             if (archive_designations.find(n.substr(0, n.size() - 4)) == archive_designations.end())
                 report.add(f, "energy facts file without its fan archive");
         } else if (n == "CINGHIE.ARC") {
