@@ -7,6 +7,7 @@
 #include "belt/motors.hpp"
 #include "belt/numeric.hpp"
 #include "belt/sections.hpp"
+#include "frame/finite.hpp"
 #include "frame/text.hpp"
 
 namespace talvero::belt {
@@ -212,6 +213,28 @@ Check calcola_durata(Context& c)
     return out;
 }
 
+// The real-valued fields of a catalogue record that the computation reads.
+bool record_finite(const BeltSectionRecord& r)
+{
+    if (!std::isfinite(r.arc_intercept) || !std::isfinite(r.arc_slope) || !std::isfinite(r.length_intercept) ||
+        !std::isfinite(r.length_slope) || !all_finite(r.coefficients))
+        return false;
+    for (const auto& s : r.segments)
+        if (!std::isfinite(s.lower) || !std::isfinite(s.intercept) || !std::isfinite(s.slope)) return false;
+    return true;
+}
+
+// Every single-precision field of a drive record.
+bool drive_finite(const BeltResult& r)
+{
+    const std::array<float, 18> reals = {
+        r.fan_speed_asked,  r.transmissible_power, r.design_power,       r.fan_power,          r.motor_power,
+        r.fan_bearing_life, r.dynamic_shaft_load,  r.length_factor,      r.arc_factor,         r.belt_speed,
+        r.motor_bearing_life, r.static_tension,    r.test_deflection,    r.test_force,         r.static_shaft_load,
+        r.motor_radial_load, r.motor_nominal_life, r.motor_exponent};
+    return all_finite(reals);
+}
+
 }  // namespace
 
 BeltGeometry dimens_cinghia(const BeltSectionRecord& r, int d, float i, int prescribed_centre)
@@ -319,7 +342,8 @@ DriveOutcome trasmissione(DriveRequest& rq)
     }
 
     const auto record = leggi_arc_cinghie(index);
-    if (!record) {
+    // A record with damaged numbers is as unreadable as a missing one.
+    if (!record || !record_finite(*record)) {
         out.result = -1;
         return out;
     }
@@ -333,6 +357,8 @@ DriveOutcome trasmissione(DriveRequest& rq)
 
     if (rq.mode == 3) {
         Check check = calcola_durata(c);
+        // A drive whose figures are not all numbers is no drive.
+        std::erase_if(check.drives, [](const BeltResult& r) { return !drive_finite(r); });
         if (!check.drives.empty()) {
             out.result = static_cast<int>(check.drives.size());
             out.drives = std::move(check.drives);
@@ -344,6 +370,7 @@ DriveOutcome trasmissione(DriveRequest& rq)
         return out;
     }
     const int code = ricerca_trasmissione(c, out.drives);
+    std::erase_if(out.drives, [](const BeltResult& r) { return !drive_finite(r); });
     if (!out.drives.empty()) {
         out.result = static_cast<int>(out.drives.size());
         rq.groove_range = {0, 0};

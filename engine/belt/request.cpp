@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "belt/drive.hpp"
@@ -117,6 +118,12 @@ BeltAnswer calculate_belt(const BeltInput& input, const char designation[TALVERO
         return answer;
     }
 
+    // Damaged bearing data are no bearing data: no drive can be checked against them.
+    if (!std::isfinite(fan->param[29]) || !std::isfinite(fan->param[30])) {
+        answer.code = belt_error_code(0);
+        return answer;
+    }
+
     DriveRequest rq;
     rq.fan_bearing_exponent = fan->param[29];
     rq.fan_bearing_rating = fan->param[30];
@@ -161,6 +168,7 @@ BeltAnswer calculate_belt(const BeltInput& input, const char designation[TALVERO
         b.rating = motor_bearing_rating(b.radial_load, b.life, b.exponent, rq.motor_speed);
     }
     rq.mode = mode;
+    answer.checking = mode == 3;
     if (mode == 3) {
         rq.bearing_life = 0;
         rq.speed_change = 0;
@@ -201,7 +209,15 @@ TALVERO_API void TALVERO_CALL GET_CALCULATION_MULTI_BELT(void*, void*, const Bel
             *code = answer.code;
             if (answer.code == 0 && drives) {
                 const std::size_t n = std::min<std::size_t>(answer.drives.size(), TALVERO_BELT_RESULTS);
-                std::memcpy(drives, answer.drives.data(), n * sizeof(BeltResult));
+                if (answer.checking) {
+                    // Checking fills offsets 0 to 72; the rest of the record
+                    // keeps the caller's bytes.
+                    constexpr std::size_t kCheckedBytes = offsetof(BeltResult, belt_speed) + sizeof(float);
+                    static_assert(kCheckedBytes == 76);
+                    for (std::size_t i = 0; i < n; ++i) std::memcpy(drives + i, &answer.drives[i], kCheckedBytes);
+                } else {
+                    std::memcpy(drives, answer.drives.data(), n * sizeof(BeltResult));
+                }
             }
         },
         [&] { *code = 210; });

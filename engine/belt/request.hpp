@@ -25,6 +25,7 @@ std::optional<BeltDescription> parse_belt_description(const char field[TALVERO_B
 struct BeltAnswer {
     int code = 0;                    // 0 or 201..223
     std::vector<BeltResult> drives;  // filled when code is 0
+    bool checking = false;           // mode 3: a drive record carries offsets 0 to 72 only
 };
 
 // Everything GET_CALCULATION_MULTI_BELT and GET_CALCULATION_BELT do before

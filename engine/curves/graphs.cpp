@@ -1,6 +1,7 @@
 #include "curves/graphs.hpp"
 
 #include "curves/lookup.hpp"
+#include "frame/finite.hpp"
 #include "frame/boundary.hpp"
 #include "talvero/talvero.h"
 
@@ -18,13 +19,19 @@ void graph_table(const char* designation_field, GraphTable table, double* result
         return;
     }
     const CurveTable& curves = found.fan.curves[static_cast<std::size_t>(table)];
-    std::size_t groups = 0;
     // The groups in use come first; a group whose parameter is exactly 0 ends the table.
-    for (const auto& group : curves.groups) {
-        if (group[0] == 0.0) break;
-        for (std::size_t k = 0; k < 9; ++k) result[2 + 9 * groups + k] = group[k];
-        ++groups;
+    std::size_t groups = 0;
+    while (groups < curves.groups.size() && curves.groups[groups][0] != 0.0) ++groups;
+    // A damaged value in a group in use makes the table unusable: reported
+    // like a fan that is not there, and nothing else is written.
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (!all_finite(curves.groups[g])) {
+            result[0] = TALVERO_SD_FAN;
+            return;
+        }
     }
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t k = 0; k < 9; ++k) result[2 + 9 * g + k] = curves.groups[g][k];
     result[1] = static_cast<double>(groups);
     result[0] = TALVERO_OK;
 }

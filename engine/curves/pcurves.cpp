@@ -7,6 +7,7 @@
 #include "frame/archive.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/finite.hpp"
 #include "frame/text.hpp"
 #include "sound/sound_power.hpp"
 
@@ -53,6 +54,7 @@ CurveTableResult curve_table(const FanResult& fan)
     const auto record = archive->read(static_cast<std::size_t>(fan.record));
     if (!record) return out;
     const FanRecord& a = *record;
+    if (!fan_head_finite(a)) return out;
 
     std::optional<NoiseRecord> noise;
     if (auto noise_path = find_data_file(replace_extension(archive_name, "nse"))) {
@@ -71,10 +73,15 @@ CurveTableResult curve_table(const FanResult& fan)
     double q = a.qmin;
     bool working_row = false;
     int grid = 0;
+    // A row that is not all numbers (damaged values in the caller's record or
+    // the fan's, or an overflow) makes the whole table unusable.
+    bool damaged = false;
     auto put = [&](double flow, double ps, double pd, double pt, double power, double eff, double lwa) {
-        out.table[static_cast<std::size_t>(out.rows++)] =
-            CurveRow{static_cast<float>(flow), static_cast<float>(ps), static_cast<float>(pd), static_cast<float>(pt),
-                     static_cast<float>(power), static_cast<float>(eff), static_cast<float>(lwa)};
+        const std::array<float, 7> row = {static_cast<float>(flow), static_cast<float>(ps), static_cast<float>(pd),
+                                          static_cast<float>(pt),   static_cast<float>(power), static_cast<float>(eff),
+                                          static_cast<float>(lwa)};
+        if (!all_finite(row)) damaged = true;
+        out.table[static_cast<std::size_t>(out.rows++)] = CurveRow{row[0], row[1], row[2], row[3], row[4], row[5], row[6]};
     };
     // A flow range of 18 m3/h or less never steps past the end by more than
     // 1 m3/h, so the end test alone would fill one row more than the table
@@ -127,6 +134,10 @@ CurveTableResult curve_table(const FanResult& fan)
             if (q - a.qmax > 1.0) break;
             q = a.qmax - 0.00001;  // the last grid point falls just inside the range
         }
+    }
+    if (damaged) {
+        out.status = kCurvesUnusable;
+        out.rows = 0;
     }
     return out;
 }

@@ -10,6 +10,7 @@
 
 #include "frame/archive.hpp"
 #include "frame/datadir.hpp"
+#include "frame/finite.hpp"
 #include "frame/native.hpp"
 #include "frame/text.hpp"
 #include "selection/solver.hpp"
@@ -67,15 +68,26 @@ void put_spectrum(const sound::Spectrum& s, float& lw, float (&bands)[8])
     for (std::size_t m = 0; m < 8; ++m) bands[m] = s[sound::kBand0 + m];
 }
 
-bool all_finite(const Candidate& c)
+// Every single-precision value of a result record, from the efficiency on.
+bool result_finite(const FanResult& r)
 {
-    return std::all_of(c.values.begin(), c.values.end(), [](float v) { return std::isfinite(v); }) &&
-           std::isfinite(c.unit_flow);
+    constexpr std::size_t first = offsetof(FanResult, efficiency);
+    constexpr std::size_t count = (sizeof(FanResult) - first) / sizeof(float);
+    static_assert(first + count * sizeof(float) == sizeof(FanResult));
+    std::array<float, count> values;
+    std::memcpy(values.data(), reinterpret_cast<const char*>(&r) + first, sizeof values);
+    return all_finite(values);
 }
+
+FanResult result_of(const EngineInput& in, const Candidate& c, const FanRecord& fan, std::string_view status);
+void put_simple_spectra(const Candidate& c, const std::array<float, 91>& f, FanResult& r);
 
 // Solves one fan record for the duty. Empty when the fan is not a candidate.
 std::optional<Candidate> candidate_of(const EngineInput& in, const FanRecord& fan, std::size_t number, bool noise)
 {
+    // A record with a damaged number among the fields the selection reads
+    // cannot give a meaningful point.
+    if (!fan_head_finite(fan)) return std::nullopt;
     const auto& f = fan.param;
     // The duty flow is shared by the whole number of identical units; a record
     // without at least one unit, or with no outlet factor for a free outlet,
@@ -123,13 +135,19 @@ std::optional<Candidate> candidate_of(const EngineInput& in, const FanRecord& fa
         v[kOutletLevel] = static_cast<float>(sound::side_level(level, f[11]));
         v[kInletLevel] = static_cast<float>(sound::side_level(level, f[20]));
     }
-    if (!all_finite(c)) return std::nullopt;
+    if (!all_finite(c.values) || !std::isfinite(c.unit_flow)) return std::nullopt;
+    c.motor = motor_power(v[kPower], in.power_correction, f);
+    // Everything the result record will carry, the simple-model spectra
+    // included, must be a number; the noise-data spectra are checked where
+    // they are computed.
+    FanResult r = result_of(in, c, fan, "");
+    if (!noise) put_simple_spectra(c, f, r);
+    if (!result_finite(r)) return std::nullopt;
     return c;
 }
 
 // The result record of one ranked candidate, without its sound fields.
-FanResult result_of(const EngineInput& in, const Candidate& c, const FanRecord& fan, double motor,
-                    std::string_view status)
+FanResult result_of(const EngineInput& in, const Candidate& c, const FanRecord& fan, std::string_view status)
 {
     FanResult r;
     std::memset(&r, 0, sizeof r);
@@ -145,7 +163,7 @@ FanResult result_of(const EngineInput& in, const Candidate& c, const FanRecord& 
     r.dynamic_pressure = v[kDynamic];
     r.speed = v[kSpeed];
     r.absorbed_power = v[kPower];
-    r.motor_power = static_cast<float>(motor);
+    r.motor_power = static_cast<float>(c.motor);
     r.tip_speed_term = static_cast<float>((static_cast<double>(v[kSpeed]) / 60.0) * f[31] / 2.0 / 1000.0);
     r.outlet_velocity = v[kVelocity];
     r.outlet_lwa = v[kOutletLevel];
@@ -161,6 +179,14 @@ FanResult result_of(const EngineInput& in, const Candidate& c, const FanRecord& 
     r.parameter29 = f[29];
     r.parameter30 = f[30];
     return r;
+}
+
+void put_simple_spectra(const Candidate& c, const std::array<float, 91>& f, FanResult& r)
+{
+    const auto outlet = sound::simple_spectrum(c.values[kOutletLevel], std::span<const float, 8>(f.data() + 12, 8));
+    const auto inlet = sound::simple_spectrum(c.values[kInletLevel], std::span<const float, 8>(f.data() + 21, 8));
+    put_spectrum(outlet, r.outlet_lw, r.outlet_bands);
+    put_spectrum(inlet, r.inlet_lw, r.inlet_bands);
 }
 
 // The 100 best of a longer list, in archive order, so that the exchange sort
@@ -304,13 +330,13 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
         if (out.results.size() >= capacity) break;
         if (!archive->read_head(static_cast<std::size_t>(c.record), fan)) break;
         const auto& f = fan.param;
-        const double motor = motor_power(c.values[kPower], in.power_correction, f);
+        const double motor = c.motor;
         const double q = static_cast<double>(in.flow) / 3600.0;
         const double k = static_cast<double>(c.values[kTotal]) * kStandardDensitySingle /
                          (static_cast<double>(c.values[kDensity]) * q * q);
         const std::string_view status = status_of(in, c, motor, k, f);
         if (single && status == kOutOfLimit) continue;
-        FanResult r = result_of(in, c, fan, motor, status);
+        FanResult r = result_of(in, c, fan, status);
 
         if (noise) {
             // Noise data out of step with the archive, or a point outside the
@@ -330,11 +356,11 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
             put_spectrum(sides.outlet, r.outlet_lw, r.outlet_bands);
             put_spectrum(sides.inlet, r.inlet_lw, r.inlet_bands);
         } else {
-            const auto outlet = sound::simple_spectrum(c.values[kOutletLevel], std::span<const float, 8>(f.data() + 12, 8));
-            const auto inlet = sound::simple_spectrum(c.values[kInletLevel], std::span<const float, 8>(f.data() + 21, 8));
-            put_spectrum(outlet, r.outlet_lw, r.outlet_bands);
-            put_spectrum(inlet, r.inlet_lw, r.inlet_bands);
+            put_simple_spectra(c, f, r);
         }
+        // The spectra are checked where they are made; this keeps the rule
+        // whole should a later value join the record.
+        if (!result_finite(r)) continue;
         out.results.push_back(r);
     }
     return out;

@@ -56,6 +56,7 @@ struct Candidate {
     std::string designation;         // 18 characters of the record and two blanks
     std::array<float, 12> values{};  // efficiency first
     float unit_flow = 0;             // m3/h through one unit
+    double motor = 0;                // motor power, kW
 };
 
 // ORDINA_ARRAY: the exchange sort by efficiency, highest first. Equal

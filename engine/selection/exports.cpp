@@ -6,6 +6,7 @@
 #include "frame/archive.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/finite.hpp"
 #include "frame/text.hpp"
 #include "selection/duty.hpp"
 #include "selection/engine.hpp"
@@ -99,7 +100,8 @@ int standard_data(const char* designation, double* data)
     const auto number = archive->find(name, 1);
     if (!number) return TALVERO_SD_FAN;
     const auto fan = archive->read(*number);
-    if (!fan) return TALVERO_SD_FAN;
+    // A damaged block is not passed on as numbers.
+    if (!fan || !all_finite(std::span<const float>(fan->standard.data(), 12))) return TALVERO_SD_FAN;
     data[1] = 0;
     // Five decimals, cut toward zero.
     for (std::size_t i = 0; i < 12; ++i)

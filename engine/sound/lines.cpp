@@ -6,6 +6,7 @@
 #include "curves/lookup.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/finite.hpp"
 #include "sound/sound_power.hpp"
 #include "talvero/talvero.h"
 
@@ -34,6 +35,15 @@ public:
     }
 
     bool has_noise() const { return noise_path_.has_value(); }
+    // True once the noise model has given a point: only then does the caller's
+    // cut-off become 0.
+    bool noise_model_answered() const { return noise_answered_; }
+    // The record's numbers the line reads, and what it derives from them once.
+    bool usable() const
+    {
+        return fan_head_finite(fan_) && std::isfinite(speed_floor_) && std::isfinite(level_) &&
+               std::isfinite(request_.density);
+    }
 
     // One pass over `intervals` intervals of the record's flow range. Fills
     // `line` from point 1; returns the points stored, or the model error.
@@ -137,10 +147,15 @@ private:
             speed = simple_speed_for_level(level_, q, fan_.n_ref, fan_.pressure, fan_.sound, fan_.designation);
         }
         if (speed.error) return speed.error;
+        if (noise_path_) noise_answered_ = true;
         pt.n = speed.speed;
         pt.p = speed.pressure;
         pt.flow = speed.speed / fan_.n_ref * q;
         if (multiplier_ > 0) pt.flow *= multiplier_;
+        // Values that overflow (or a reference speed of 0) give no point.
+        if (!std::isfinite(pt.n) || !std::isfinite(pt.p) || !std::isfinite(pt.flow) ||
+            !std::isfinite(static_cast<float>(pt.p)) || !std::isfinite(static_cast<float>(pt.flow)))
+            return kDamagedData;
         return 0;
     }
 
@@ -150,6 +165,7 @@ private:
     std::optional<std::filesystem::path> noise_path_;
     std::optional<NoiseRecord> noise_;
     double multiplier_ = 1, speed_factor_ = 1, speed_floor_ = 0, level_ = 0, cutoff_ = 0;
+    bool noise_answered_ = false;
 };
 
 }  // namespace
@@ -167,13 +183,17 @@ Line constant_level_line(const char* designation_field, const LineRequest& reque
         return line;
     }
     LineBuilder builder(found, request, find_data_file(replace_extension(found.archive_name, "nse")));
-    line.cutoff_cleared = builder.has_noise();
+    if (!builder.usable()) {
+        line.error = kDamagedData;
+        return line;
+    }
     line.written = true;
 
     int intervals = request.count - 1;
     for (;;) {
         const auto pass = builder.run(intervals, line);
         line.points = pass.points;
+        line.cutoff_cleared = builder.noise_model_answered();
         if (pass.error) {
             // The points this pass stored stay; the count is not written.
             line.error = pass.error;

@@ -12,6 +12,7 @@ inline constexpr int kLinePoints = 101;        // array elements 0..100
 inline constexpr int kFanArchiveMissing = 1;
 inline constexpr int kFanMissing = 2;
 inline constexpr int kPointCount = 113;         // point count outside 2..100
+inline constexpr int kDamagedData = 114;        // the fan record gives a value that is not a finite number
 
 // A refinement pass never uses more intervals than this: it bounds the work of
 // a line that stays short however fine the grid gets.
@@ -29,7 +30,7 @@ struct LineRequest {
 struct Line {
     int error = 0;
     int points = 0;                        // points 1..points are valid
-    bool cutoff_cleared = false;           // the fan has noise data: the cut-off argument becomes 0
+    bool cutoff_cleared = false;           // the noise model gave a point: the cut-off argument becomes 0
     bool header = false;                   // element 0 is to be written (success only)
     bool written = false;                  // anything is to be written at all
     std::array<float, kLinePoints> pressure{};  // [0] count, [i] Pa

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "frame/finite.hpp"
+
 namespace talvero::sound {
 
 namespace {
@@ -64,6 +66,10 @@ int side_spectrum(const SpectrumTable& table, float k, float f_rot, const std::a
         }
     }
     if (j == 0) return kKAbove;  // K columns out of order, or K not a number
+    // Headings that are not numbers (in either half: the B half carries its
+    // own) are K columns out of order.
+    for (int col : {j, j + 1, j + h, j + 1 + h})
+        if (!std::isfinite(table.at(1, col))) return kKAbove;
 
     if (x[0] < table.at(2, 1)) return kRatioBelow;
     if (x[7] > table.at(rows, 1)) return kRatioAbove;
@@ -79,6 +85,7 @@ int side_spectrum(const SpectrumTable& table, float k, float f_rot, const std::a
             }
         }
         if (i == 0) return kRatioAbove;  // ratios out of order
+        if (!std::isfinite(table.at(i, 1)) || !std::isfinite(table.at(i + 1, 1))) return kRatioAbove;
         row = i;
 
         // Bilinear: along K on rows i and i+1, then along x between them.
@@ -95,6 +102,9 @@ int side_spectrum(const SpectrumTable& table, float k, float f_rot, const std::a
         if (int e = coefficient(j, a)) return e;
         if (int e = coefficient(j + h, b)) return e;
         level[m] = a + b * static_cast<float>(std::log10(f_rot));
+        // A damaged coefficient (or one so large that the level overflows)
+        // gives no number: the interpolation has failed.
+        if (!std::isfinite(level[m])) return kEqualAbscissae;
     }
 
     if (end_reflection) {
@@ -117,6 +127,10 @@ int side_spectrum(const SpectrumTable& table, float k, float f_rot, const std::a
     }
     out[kLw] = static_cast<float>(energy_sum(plain));
     out[kLwA] = static_cast<float>(energy_sum(weighted));
+    if (!all_finite(out)) {
+        out.fill(0.0f);
+        return kEqualAbscissae;
+    }
     return 0;
 }
 

@@ -284,6 +284,9 @@ enum {
     TALVERO_E_INTERPOLATION = 112,
     /* constant-sound-level lines: point count outside 2..100, nothing written */
     TALVERO_E_POINT_COUNT = 113,
+    /* constant-sound-level lines: the fan record (or the target) gives a value
+     * that is not a finite number; points stored so far remain */
+    TALVERO_E_DAMAGED = 114,
     /* standard data and graph exports (element 0) */
     TALVERO_SD_FILE = 1,
     TALVERO_SD_FAN = 2,
@@ -355,6 +358,7 @@ static inline const char *talvero_code_description(int code)
     case 111: return "noise record does not belong to the fan";
     case 112: return "two equal abscissae in interpolation";
     case 113: return "number of line points outside 2 to 100";
+    case 114: return "the fan data give a value that is not a number";
     case 201: return "wrong BELT description in INPUT: wrong format";
     case 202: return "fan DAT file not found";
     case 203: return "fan not found";
@@ -404,8 +408,9 @@ TALVERO_API void TALVERO_CALL GET_STANDARDS_FANALONE(const char designation[TALV
  * number of points, flow[0] the target level, elements 1..count the points in
  * ascending flow. error: 0, 1 fan archive not found, 2 fan not found,
  * 106..112 sound model failure (points stored so far remain, element 0 is not
- * written), 113 point count outside 2..100 (nothing written). With a noise
- * data file the cut-off is set to 0. PRESS_DB_CONST is POINTS_DB_CONST with
+ * written), 113 point count outside 2..100 (nothing written), 114 damaged fan
+ * data. With a noise data file the cut-off is set to 0 once the model has given
+ * a point. PRESS_DB_CONST is POINTS_DB_CONST with
  * selector 2, side 1 and density 1.2 kg/m3. */
 TALVERO_API void TALVERO_CALL PRESS_DB_CONST(const char designation[TALVERO_DESIGNATION_LEN], const float *target,
                                              float *cutoff, const float *highest,

@@ -2,6 +2,7 @@
 
 #include "talvero/talvero.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,19 @@
 #include <unistd.h>
 
 namespace talvero::cli {
+
+namespace {
+
+// Results printed as "nan" or "inf" since the command started: the command
+// then ends with exit code 3 instead of reporting success.
+int non_finite_results = 0;
+
+void note(double value)
+{
+    if (!std::isfinite(value)) ++non_finite_results;
+}
+
+}  // namespace
 
 Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& flags)
 {
@@ -24,7 +38,13 @@ Args::Args(const std::vector<std::string>& words, const std::vector<std::string>
                 value = name.substr(eq + 1);
                 name = name.substr(0, eq);
             } else if (std::find(flags.begin(), flags.end(), name) == flags.end()) {
-                if (i + 1 >= words.size()) throw UsageError("option --" + name + " needs a value");
+                // Reported by reject_unknown, after a name the command does
+                // not know, which is the likelier mistake.
+                if (i + 1 >= words.size()) {
+                    missing_value_ = name;
+                    options_[name] = "";
+                    continue;
+                }
                 value = words[++i];
             }
             options_[name] = value;
@@ -58,20 +78,41 @@ void Args::reject_unknown(const std::vector<std::string>& known) const
     for (const auto& [name, value] : options_)
         if (std::find(known.begin(), known.end(), name) == known.end())
             throw UsageError("unknown option --" + name);
+    if (missing_value_) throw UsageError("option --" + *missing_value_ + " needs a value");
+}
+
+std::optional<LeadingNumber> leading_number(std::string_view text)
+{
+    // from_chars takes a minus sign but not a plus sign.
+    const std::size_t start = !text.empty() && text.front() == '+' ? 1 : 0;
+    const char* begin = text.data() + start;
+    const char* end = text.data() + text.size();
+    if (begin == end) return std::nullopt;
+    // Plain decimal notation: no blanks, no "inf" or "nan", no second sign.
+    const char first = *begin;
+    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.' || (first == '-' && start == 0)))
+        return std::nullopt;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    // "0x10" would read as 0 followed by a unit "x10": hexadecimal is no number here.
+    if (ptr != end && (*ptr == 'x' || *ptr == 'X')) return std::nullopt;
+    return LeadingNumber{value, static_cast<std::size_t>(ptr - text.data())};
 }
 
 double parse_number(const std::string& text, const std::string& what)
 {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value))
-        throw UsageError(what + ": \"" + text + "\" is not a number");
-    return value;
+    const auto number = leading_number(text);
+    if (!number || number->used != text.size()) throw UsageError(what + ": \"" + text + "\" is not a number");
+    return number->value;
+}
+
+std::string printable(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
 }
 
 int language_index(const std::string& code)
@@ -166,7 +207,7 @@ namespace {
 
 std::string csv_cell(const std::string& raw)
 {
-    const std::string text = cp1252_to_utf8(raw);
+    const std::string text = cp1252_to_utf8(printable(raw));
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) {
@@ -196,8 +237,11 @@ void Table::print(std::ostream& out, Format format) const
             for (std::size_t c = 0; c < columns.size() && c < rows[r].size(); ++c) {
                 const bool number = c < numeric.size() && numeric[c] && !rows[r][c].empty();
                 out << (c ? ", " : "") << "\"" << json_escape(columns[c]) << "\": ";
-                if (number)
-                    out << rows[r][c];
+                const std::string& cell = rows[r][c];
+                if (number && (cell == "nan" || cell == "inf" || cell == "-inf"))
+                    out << "null";  // JSON has no such numbers
+                else if (number)
+                    out << cell;
                 else
                     out << "\"" << json_escape(rows[r][c]) << "\"";
             }
@@ -207,14 +251,15 @@ void Table::print(std::ostream& out, Format format) const
         break;
     case Format::Table: {
         std::vector<std::size_t> width(columns.size());
-        for (std::size_t c = 0; c < columns.size(); ++c) width[c] = display_width(cp1252_to_utf8(columns[c]));
+        // Texts from data files may hold control bytes; a terminal must not get them.
+        for (std::size_t c = 0; c < columns.size(); ++c) width[c] = display_width(cp1252_to_utf8(printable(columns[c])));
         for (const auto& row : rows)
             for (std::size_t c = 0; c < row.size() && c < width.size(); ++c)
-                width[c] = std::max(width[c], display_width(cp1252_to_utf8(row[c])));
+                width[c] = std::max(width[c], display_width(cp1252_to_utf8(printable(row[c]))));
         auto line = [&](const std::vector<std::string>& cells) {
             std::string text;
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                const std::string cell = cp1252_to_utf8(c < cells.size() ? cells[c] : "");
+                const std::string cell = cp1252_to_utf8(printable(c < cells.size() ? cells[c] : ""));
                 const bool right = c < numeric.size() && numeric[c];
                 const std::string pad(width[c] - std::min(width[c], display_width(cell)), ' ');
                 if (c) text += "  ";
@@ -232,6 +277,7 @@ void Table::print(std::ostream& out, Format format) const
 
 std::string format_number(double value)
 {
+    note(value);
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -240,6 +286,7 @@ std::string format_number(double value)
 
 std::string format_fixed(double value, int decimals)
 {
+    if (!std::isfinite(value)) return format_number(value);
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0) rounded = 0;  // no "-0.0"
@@ -301,7 +348,8 @@ void print_overview(std::ostream& out)
            "usage: talvero [--data-dir DIR] COMMAND [options]\n\n"
            "The data folder is ./TALVERO_IT unless --data-dir names another.\n\ncommands:\n";
     for (const auto& [name, command] : registry()) out << "  " << std::left << std::setw(12) << name << command.summary << "\n";
-    out << "\n'talvero COMMAND --help' describes one command.\n";
+    out << "\n'talvero COMMAND --help' describes one command; 'talvero --version' prints the version.\n\n"
+        << kExitCodes;
 }
 
 }  // namespace
@@ -320,6 +368,10 @@ int run(const std::vector<std::string>& words_in, std::ostream& out, std::ostrea
             const std::string option = words.front();
             if (option == "--help" || option == "-h") {
                 print_overview(out);
+                return 0;
+            }
+            if (option == "--version") {
+                out << "talvero " << TALVERO_VERSION << "\n";
                 return 0;
             }
             if (option == "--data-dir" && words.size() >= 2) {
@@ -343,6 +395,7 @@ int run(const std::vector<std::string>& words_in, std::ostream& out, std::ostrea
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (words[i] == "--help" || words[i] == "-h") {
                 out << command->usage;
+                if (command->usage.find("exit codes") == std::string::npos) out << "\n" << kExitCodes;
                 return 0;
             }
             // --data-dir is accepted after the command as well.
@@ -353,7 +406,13 @@ int run(const std::vector<std::string>& words_in, std::ostream& out, std::ostrea
             }
         }
         Context context{out, err};
-        return command->run(words, context);
+        non_finite_results = 0;
+        const int code = command->run(words, context);
+        if (code == 0 && non_finite_results > 0) {
+            err << "talvero: a result is not a number; the data files may be damaged ('talvero-data check')\n";
+            return 3;
+        }
+        return code;
     } catch (const UsageError& e) {
         err << "talvero: " << e.what() << "\n";
         if (command)

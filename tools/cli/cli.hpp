@@ -42,9 +42,30 @@ public:
 private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> options_;
+    std::optional<std::string> missing_value_;  // an option at the end without its value
 };
 
+// A number in plain decimal notation at the start of `text` (an optional
+// sign, digits, a fraction, an exponent) and how many characters it used;
+// empty when the text does not start with one. Hexadecimal, "inf" and "nan"
+// are not numbers here.
+struct LeadingNumber {
+    double value = 0;
+    std::size_t used = 0;
+};
+std::optional<LeadingNumber> leading_number(std::string_view text);
+
+// The whole text as such a number; UsageError naming `what` otherwise.
 double parse_number(const std::string& text, const std::string& what);
+
+// Control bytes of a text (from a data file) replaced by '?', so that they
+// never reach a terminal.
+std::string printable(std::string_view text);
+
+// What every command's --help ends with.
+inline constexpr const char* kExitCodes =
+    "exit codes: 0 success; 1 unexpected failure; 2 bad command line (the message names the option);\n"
+    "            3 the library or the data files reported a failure, or a result is not a number\n";
 
 // --language DEU|ENU|ESP|FRA|ITA|CUS as the library's language index 1..6.
 int language_index(const std::string& code);

@@ -162,6 +162,52 @@ bool read_custom_motor(const Args& args, BeltInput& in)
 // A whole number; nothing for a value without one (an unbounded life).
 std::string whole(double value) { return std::isfinite(value) ? format_fixed(value, 0) : std::string(); }
 
+// Values the library would quietly take another way (a frequency of 55 Hz
+// as 50, a negative life as the default, a range "5,1" in reverse, 1.5 belts
+// as 1) are refused here, naming the option.
+void check_belt_options(const Args& args, const std::string& section)
+{
+    auto whole = [](double v) { return v == std::floor(v); };
+    if (auto f = args.number("frequency"); f && *f != 50 && *f != 60) throw UsageError("--frequency must be 50 or 60 (Hz)");
+    if (auto p = args.number("poles"); p && *p != 2 && *p != 4 && *p != 6 && *p != 8)
+        throw UsageError("--poles must be 2, 4, 6 or 8");
+    if (auto n = args.number("fan-speed"); n && !(*n > 0)) throw UsageError("--fan-speed must be positive (rpm)");
+    if (auto p = args.number("power"); p && !(*p > 0)) throw UsageError("--power must be positive (kW)");
+    for (const char* name : {"life", "centre-distance", "speed-change"})
+        if (auto v = args.number(name); v && *v < 0) throw UsageError(std::string("--") + name + " must not be negative");
+    // "SECTION[ LOW[,HIGH]]": whole belt counts from 1 to 10, the lower first.
+    const auto blank = section.find(' ');
+    const std::string range = blank == std::string::npos ? "" : section.substr(blank + 1);
+    if (range.find_first_not_of(' ') != std::string::npos) {
+        const auto comma = range.find(',');
+        std::vector<double> counts;
+        try {
+            counts.push_back(parse_number(range.substr(0, comma), "--section lowest belt count"));
+            if (comma != std::string::npos && comma + 1 < range.size())
+                counts.push_back(parse_number(range.substr(comma + 1), "--section highest belt count"));
+        } catch (const UsageError&) {
+            throw UsageError("--section: the belt counts of \"" + printable(section) +
+                             "\" must be whole numbers, as in \"SPA 2\" or \"SPA 2,4\"");
+        }
+        for (double n : counts)
+            if (n < 1 || n > 10 || !whole(n))
+                throw UsageError("--section: belt counts run from 1 to 10, not " + format_number(n));
+        if (counts.size() == 2 && counts[0] > counts[1])
+            throw UsageError("--section: the lowest belt count comes first (\"" + printable(section) + "\")");
+    }
+    if (auto check = args.get("check")) {
+        const auto parts = split(*check);
+        if (parts.size() == 3) {
+            const double motor = parse_number(parts[0], "--check motor pulley");
+            const double fan = parse_number(parts[1], "--check fan pulley");
+            const double belts = parse_number(parts[2], "--check belts");
+            if (!(motor >= 1) || !(fan >= 1) || !whole(motor) || !whole(fan))
+                throw UsageError("--check: pulley diameters are whole millimetres from 1 up");
+            if (belts < 1 || belts > 10 || !whole(belts)) throw UsageError("--check: the number of belts is a whole number from 1 to 10");
+        }
+    }
+}
+
 int run_belt(const std::vector<std::string>& words, Context& context)
 {
     Args args(words, {"bushes"});
@@ -181,6 +227,7 @@ int run_belt(const std::vector<std::string>& words, Context& context)
     if (section->empty() || section->size() >= TALVERO_BELT_DESCRIPTION_LEN)
         throw UsageError("--section must have 1 to 29 characters");
     if (section->find('\0') != std::string::npos) throw UsageError("--section holds a NUL character");
+    check_belt_options(args, *section);
 
     BeltInput in;
     std::memset(&in, 0, sizeof in);

@@ -43,7 +43,8 @@ int run_lines(const std::vector<std::string>& words, Context& context)
     GET_GRAPH_SOUND(name, nullptr, nullptr, graph);
     const int outcome = static_cast<int>(graph[0]);
     if (outcome == TALVERO_SD_FILE) throw Failure("no fan archive for " + designation);
-    if (outcome != TALVERO_OK) throw Failure(designation + " is not in its fan archive");
+    if (outcome != TALVERO_OK)
+        throw Failure(designation + " is not in its fan archive, or its table of sound lines is damaged");
 
     Table table;
     table.columns = {"level_db", "point", "flow_m3h", "total_pa"};

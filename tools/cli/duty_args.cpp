@@ -73,11 +73,10 @@ const std::vector<std::string>& duty_flags()
 
 double value_in_base_unit(const std::string& text, int quantity, const std::string& option)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(value))
-        throw UsageError(option + ": \"" + text + "\" is not a number with an optional unit");
+    const auto number = leading_number(text);
+    if (!number) throw UsageError(option + ": \"" + text + "\" is not a number with an optional unit");
+    const double value = number->value;
+    const char* end = text.c_str() + number->used;
     const std::string unit = normalised_unit(end);
     if (unit.empty()) return value;
     for (const Alias& a : kAliases) {
@@ -138,6 +137,10 @@ std::array<char, TALVERO_DESIGNATION_LEN> name_field(const std::string& text)
     const auto first = text.find_first_not_of(' ');
     const auto last = text.find_last_not_of(' ');
     const std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    // A longer name would be cut and another fan (or series) computed under it.
+    if (trimmed.empty() || trimmed.size() > TALVERO_DESIGNATION_MAX)
+        throw UsageError("a fan designation or product code has 1 to 15 characters: \"" + printable(text) + "\"");
+    if (trimmed.find('\0') != std::string::npos) throw UsageError("a designation holds a NUL character");
     const std::size_t n = std::min(trimmed.size(), field.size());
     std::memcpy(field.data(), trimmed.data(), n);
     if (n < field.size()) field[n] = '\0';

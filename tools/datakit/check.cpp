@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "belt/belt_catalogue.hpp"
+#include "catalogue/bitmap.hpp"
 #include "datakit.hpp"
 #include "energy/facts.hpp"
 #include "frame/datadir.hpp"
@@ -15,10 +18,16 @@ namespace fs = std::filesystem;
 namespace talvero::datakit {
 namespace {
 
-std::string read_all(const fs::path& path)
+// The bytes of a data file, or nothing when it cannot be opened as a file.
+std::optional<std::string> read_file(const fs::path& path)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    if (!in) return std::nullopt;
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 std::string upper_name(const fs::path& p) { return ucase(p.filename().string()); }
@@ -34,10 +43,18 @@ public:
     std::vector<std::string> lines;
 };
 
-// Whole records of a file; a trailing partial record is reported once.
+// Whole records of a file; a trailing partial record is reported once, and so
+// are a file that cannot be read and one of 0 bytes (which the programs would
+// take for an empty list).
 std::vector<std::string> split(const fs::path& path, std::size_t length, Report& report)
 {
-    const std::string bytes = read_all(path);
+    const auto read = read_file(path);
+    if (!read) {
+        report.add(path, "cannot be read");
+        return {};
+    }
+    const std::string& bytes = *read;
+    if (bytes.empty()) report.add(path, "is empty (0 bytes)");
     if (bytes.size() % length != 0)
         report.add(path, "length " + std::to_string(bytes.size()) + " is not a whole number of " +
                              std::to_string(length) + "-byte records");
@@ -53,13 +70,54 @@ std::string fmt(double v)
     return b;
 }
 
+// Every number of a fan record the programs read, by name: a NaN or an
+// infinity in any of them is damage.
+void check_fan_numbers(const FanRecord& f, const std::string& at, const fs::path& path, Report& report)
+{
+    std::vector<std::pair<std::string, double>> values;
+    for (std::size_t k = 0; k < 7; ++k) values.emplace_back("pressure coefficient c" + std::to_string(k), f.pressure[k]);
+    for (std::size_t k = 0; k < 4; ++k) values.emplace_back("power coefficient p" + std::to_string(k), f.power[k]);
+    for (std::size_t k = 0; k < 3; ++k) values.emplace_back("sound coefficient s" + std::to_string(k), f.sound[k]);
+    values.insert(values.end(), {{"Qmin", f.qmin},
+                                 {"Qmax", f.qmax},
+                                 {"reference speed", f.n_ref},
+                                 {"minimum speed", f.n_min},
+                                 {"maximum speed", f.n_max},
+                                 {"auxiliary value", f.auxiliary},
+                                 {"outlet area", f.outlet_area}});
+    for (std::size_t k = 0; k < f.param.size(); ++k)
+        if (k != 10 && (k <= 32 || (k >= 65 && k <= 72))) values.emplace_back("fan parameter " + std::to_string(k), f.param[k]);
+    for (std::size_t k = 0; k < 12; ++k) values.emplace_back("standard value " + std::to_string(k), f.standard[k]);
+    for (const auto& [name, value] : values)
+        if (!std::isfinite(value)) report.add(path, at + name + " is not a number (" + fmt(value) + ")");
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t g = 0; g < 15; ++g)
+            for (std::size_t k = 0; k < 9; ++k)
+                if (!std::isfinite(f.curves[t].groups[g][k]))
+                    report.add(path, at + "curve table " + std::to_string(t + 1) + " group " + std::to_string(g + 1) +
+                                         " value " + std::to_string(k + 1) + " is not a number");
+    // Values no fan can have: the computations divide by them or take roots.
+    const std::pair<const char*, double> positive[] = {
+        {"outlet area", f.outlet_area},         {"impeller diameter (fan parameter 31)", f.param[31]},
+        {"power factor (fan parameter 6)", f.param[6]}, {"speed factor (fan parameter 7)", f.param[7]},
+        {"motor power factor (fan parameter 67)", f.param[67]}, {"motor power factor (fan parameter 68)", f.param[68]},
+        {"motor power factor (fan parameter 69)", f.param[69]}};
+    for (const auto& [name, value] : positive)
+        if (std::isfinite(value) && !(value > 0)) report.add(path, at + name + " " + fmt(value) + " is not positive");
+}
+
 void check_archive(const fs::path& path, Report& report, std::vector<std::string>& designations)
 {
     const auto list = split(path, kFanRecordLength, report);
+    std::map<std::string, std::size_t> first_record;  // designation -> record number
     for (std::size_t i = 1; i < list.size(); ++i) {
         const FanRecord f = decode_fan_record(std::span<const char, kFanRecordLength>(list[i].data(), kFanRecordLength));
         const std::string at = "record " + std::to_string(i + 1) + " \"" + f.designation + "\": ";
         designations.push_back(f.designation);
+        // Every lookup stops at the first record of a name: a second one is never used.
+        const auto [seen, fresh] = first_record.emplace(std::string(trim(f.designation)), i + 1);
+        if (!fresh) report.add(path, at + "fan filed again (first in record " + std::to_string(seen->second) + ")");
+        check_fan_numbers(f, at, path, report);
         if (ucase(f.designation) != f.designation) report.add(path, at + "designation is not in upper case");
         if (trim(f.designation).empty()) report.add(path, at + "designation is blank");
         // A fan is looked up in the file its designation names; elsewhere it is never found.
@@ -107,10 +165,18 @@ void check_noise(const fs::path& path, const std::vector<std::string>& designati
         for (std::size_t t = 0; t < 4; ++t) {
             const auto& tab = r.tables[t];
             if (tab.columns == 0) continue;
-            if (tab.columns < 5 || tab.columns > 25 || tab.rows < 3 || tab.rows > 30)
-                report.add(path, "record " + std::to_string(i + 1) + " table " + std::to_string(t + 1) +
-                                     ": used counts " + std::to_string(tab.columns) + " x " +
-                                     std::to_string(tab.rows) + " do not fit the 25 x 30 table");
+            const std::string at = "record " + std::to_string(i + 1) + " table " + std::to_string(t + 1) + ": ";
+            if (tab.columns < 5 || tab.columns > 25 || tab.rows < 3 || tab.rows > 30) {
+                report.add(path, at + "used counts " + std::to_string(tab.columns) + " x " + std::to_string(tab.rows) +
+                                     " do not fit the 25 x 30 table");
+                continue;
+            }
+            // The used cells: K headings, frequency ratios and coefficients.
+            for (int row = 1; row <= tab.rows; ++row)
+                for (int col = 1; col <= tab.columns; ++col)
+                    if ((row > 1 || col > 1) && !std::isfinite(tab.at(row, col)))
+                        report.add(path, at + "cell at row " + std::to_string(row) + " column " + std::to_string(col) +
+                                             " is not a number");
         }
     }
 }
@@ -144,6 +210,21 @@ void check_belts(const fs::path& path, Report& report)
         bound(b.coefficient_count, kBeltMaxCoefficients, "power coefficient");
         bound(b.segment_count, kBeltMaxSegments, "speed-ratio segment");
         bound(b.length_count, kBeltMaxLengths, "belt length");
+        std::vector<std::pair<std::string, float>> reals = {{"arc factor intercept", b.arc_intercept},
+                                                             {"arc factor slope", b.arc_slope},
+                                                             {"length factor intercept", b.length_intercept},
+                                                             {"length factor slope", b.length_slope}};
+        for (std::size_t k = 0; k < b.coefficients.size(); ++k)
+            reals.emplace_back("power coefficient " + std::to_string(k + 1), b.coefficients[k]);
+        for (std::size_t k = 0; k < b.segments.size(); ++k) {
+            reals.emplace_back("speed-ratio segment " + std::to_string(k + 1) + " lower ratio", b.segments[k].lower);
+            reals.emplace_back("speed-ratio segment " + std::to_string(k + 1) + " intercept", b.segments[k].intercept);
+            reals.emplace_back("speed-ratio segment " + std::to_string(k + 1) + " slope", b.segments[k].slope);
+        }
+        for (const auto& [name, value] : reals)
+            if (!std::isfinite(value)) report.add(path, at + name + " is not a number");
+        if (!(b.max_belt_speed > 0))
+            report.add(path, at + "maximum belt speed " + std::to_string(b.max_belt_speed) + " is not positive");
         const int root = static_cast<int>(std::lround(std::sqrt(std::max<int>(b.coefficient_count, 0))));
         if (b.coefficient_count > 0 && root * root != b.coefficient_count)
             report.add(path, at + "power coefficient count " + std::to_string(b.coefficient_count) + " is not a square");
@@ -162,8 +243,11 @@ std::vector<std::string> check_directory(const fs::path& dir)
     std::vector<std::string> codes;
     if (!ini) {
         report.add(dir / std::string(kIniName), "missing");
+    } else if (const auto text = read_file(*ini); !text) {
+        report.add(*ini, "cannot be read");
     } else {
-        std::ifstream in(*ini, std::ios::binary);
+        if (text->empty()) report.add(*ini, "is empty (0 bytes): no product codes");
+        std::istringstream in(*text);
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const auto code = trim(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 10)));
@@ -179,8 +263,18 @@ std::vector<std::string> check_directory(const fs::path& dir)
     if (!find_entry(dir, "cinghie.arc")) report.add(dir / "cinghie.arc", "missing");
 
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file()) files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::error_code type_error;
+        if (e.is_regular_file(type_error)) {
+            files.push_back(e.path());
+            continue;
+        }
+        // A data file's name on something that is no readable file (a broken
+        // link, a folder) would read as empty.
+        const std::string n = upper_name(e.path());
+        for (const char* ext : {".DAT", ".NSE", ".PRD", ".ACS", ".ARC", ".BMP"})
+            if (ends_with(n, ext) && !e.is_directory(type_error)) report.add(e.path(), "cannot be read");
+    }
     std::sort(files.begin(), files.end());
     std::map<std::string, std::vector<std::string>> archive_designations;  // by upper-case base name
     for (const auto& f : files) {
@@ -210,11 +304,22 @@ std::vector<std::string> check_directory(const fs::path& dir)
         } else if (ends_with(n, ".NRG")) {
             // The energy figures of every fan of the series rest on this file.
             std::string error;
-            if (!energy::parse_facts(read_all(f), &error)) report.add(f, "energy facts: " + error);
+            const auto text = read_file(f);
+            if (!text)
+                report.add(f, "cannot be read");
+            else if (!energy::parse_facts(*text, &error))
+                report.add(f, "energy facts: " + error);
             if (archive_designations.find(n.substr(0, n.size() - 4)) == archive_designations.end())
                 report.add(f, "energy facts file without its fan archive");
         } else if (n == "CINGHIE.ARC") {
             check_belts(f, report);
+        } else if (ends_with(n, ".BMP")) {
+            const auto bytes = read_file(f);
+            if (!bytes)
+                report.add(f, "cannot be read");
+            else if (!decode_bmp(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                                 bytes->size())))
+                report.add(f, "picture cannot be decoded (not a Windows bitmap the programs read)");
         }
     }
     return report.lines;

@@ -12,7 +12,10 @@ int usage()
 {
     std::cerr << "usage: talvero-data build SRC OUT   write a data directory from the sources in SRC\n"
                  "       talvero-data dump FILE       print a data file as JSON\n"
-                 "       talvero-data check DIR       report damage and inconsistencies of a data directory\n";
+                 "       talvero-data check DIR       report damage and inconsistencies of a data directory\n"
+                 "       talvero-data --version       print the version\n\n"
+                 "exit codes: 0 done (check: no problems); 1 check found problems; 2 bad command line;\n"
+                 "            3 a file could not be read or written\n";
     return 2;
 }
 
@@ -37,6 +40,10 @@ int main(int argc, char** argv)
             for (const auto& line : problems) std::cout << line << '\n';
             if (problems.empty()) std::cout << "no problems found\n";
             return problems.empty() ? 0 : 1;
+        }
+        if (cmd == "--version" && argc == 2) {
+            std::cout << "talvero-data " << TALVERO_VERSION << '\n';
+            return 0;
         }
         if (cmd == "--help" || cmd == "-h") {
             usage();

@@ -105,6 +105,33 @@ TEST(BeltAbi, MultiBeltFillsDriveRecordsAndLeavesTheRest)
     EXPECT_EQ(drives[0], 0xCD);
 }
 
+TEST(BeltAbi, CheckingWritesTheFirst76BytesOfOneRecord)
+{
+    talvero::test::BeltData data;
+    Library lib;
+    ASSERT_TRUE(lib) << dlerror();
+    auto* multi = lib.get<decltype(GET_CALCULATION_MULTI_BELT)>("GET_CALCULATION_MULTI_BELT");
+    ASSERT_TRUE(multi);
+
+    // The first drive the sizing finds (motor pulley 100, fan pulley 140, 4 belts), checked.
+    const auto request = request_bytes({{0, 3}, {3, 1000}, {4, 5}, {6, 50}, {7, 4}, {21, 100}, {22, 140}, {23, 4}});
+    char designation[16];
+    std::memcpy(designation, "FAM 400 R\0xxxxx", 16);
+    char belt[30];
+    std::memset(belt, ' ', 30);
+    std::memcpy(belt, "SPA\0", 4);
+    std::array<unsigned char, 30 * 124> drives;
+    drives.fill(0xAB);
+    double code = -1;
+    multi(nullptr, nullptr, reinterpret_cast<const BeltInput*>(request.data()), designation, belt, nullptr, nullptr,
+          nullptr, &code, reinterpret_cast<BeltResult*>(drives.data()));
+    ASSERT_EQ(code, 0.0);
+    EXPECT_EQ(field<int32_t>(drives.data(), 8), 4);     // belts
+    EXPECT_EQ(field<int32_t>(drives.data(), 20), 1021);  // fan speed
+    EXPECT_EQ(field<int32_t>(drives.data(), 56), 800);   // belt length
+    for (std::size_t b = 76; b < drives.size(); ++b) ASSERT_EQ(drives[b], 0xAB) << "byte " << b;
+}
+
 TEST(BeltAbi, SingleBeltListsTheFirstDrive)
 {
     talvero::test::BeltData data;

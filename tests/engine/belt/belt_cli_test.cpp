@@ -89,7 +89,7 @@ TEST(BeltCli, ErrorsAreExplained)
          "within the allowed change of 50 rpm"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--check", "100,141,4"}, 3,
          "(code 219)"},
-        {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA 2,x"}, 3, "(code 201)"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA 2,x"}, 2, "must be whole numbers"},
         {{"FAM 999 Q", "--fan-speed", "1000", "--power", "5", "--section", "SPA"}, 3, "no fan archive"},
         {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA"}, 2, "--power is required"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--motor", "1450,7.5"}, 2,

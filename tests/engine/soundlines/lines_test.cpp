@@ -273,8 +273,10 @@ TEST(NoiseDataLines, ModelFailureKeepsStoredPointsWithoutACount)
         test::DataDir dir;
         dir.write_archive("FAM-R.DAT", "V1", {line_fan()});
         dir.write_noise("FAM-R.nse", {c.record});
-        const LineCall line = points("FAM 400 R", 80, 0, 51);
+        const LineCall line = points("FAM 400 R", 80, 500, 51);
         EXPECT_EQ(line.error, c.error) << c.what;
+        // The cut-off becomes 0 only once the model has given a point.
+        EXPECT_EQ(line.cutoff, c.some_points ? 0.0f : 500.0f) << c.what;
         EXPECT_EQ(line.pressure[0], kUntouched) << c.what;
         EXPECT_EQ(line.flow[0], kUntouched) << c.what;
         EXPECT_EQ(line.flow[1] != kUntouched, c.some_points) << c.what;
@@ -315,14 +317,15 @@ TEST(LineExports, DamagedRecordsAndOddNumbersStayInsideTheArrays)
         double qmin, qmax;
         float target, density;
         bool noise;
+        int error;  // a value that is not a number ends the line with 114, nothing written
     } cases[] = {
-        {"range runs backwards", 3000, 500, 70, 1.2f, false},
-        {"range runs backwards, noise data", 3000, 500, 80, 1.2f, true},
-        {"empty range", 1000, 1000, 70, 1.2f, false},
-        {"range not a number", std::nan(""), 3000, 70, 1.2f, false},
-        {"target not a number", 500, 3000, std::nanf(""), 1.2f, false},
-        {"target not a number, noise data", 500, 3000, std::nanf(""), 1.2f, true},
-        {"density not a number, noise data", 500, 3000, 80, std::nanf(""), true},
+        {"range runs backwards", 3000, 500, 70, 1.2f, false, 0},
+        {"range runs backwards, noise data", 3000, 500, 80, 1.2f, true, 0},
+        {"empty range", 1000, 1000, 70, 1.2f, false, 0},
+        {"range not a number", std::nan(""), 3000, 70, 1.2f, false, 114},
+        {"target not a number", 500, 3000, std::nanf(""), 1.2f, false, 114},
+        {"target not a number, noise data", 500, 3000, std::nanf(""), 1.2f, true, 114},
+        {"density not a number, noise data", 500, 3000, 80, std::nanf(""), true, 114},
     };
     for (const Case& c : cases) {
         test::DataDir dir;
@@ -332,9 +335,14 @@ TEST(LineExports, DamagedRecordsAndOddNumbersStayInsideTheArrays)
         dir.write_archive("FAM-R.DAT", "V1", {fan});
         if (c.noise) dir.write_noise("FAM-R.nse", {flat_noise("FAM 400 R")});
         const LineCall line = points("FAM 400 R", c.target, 0, 20, c.density);
-        EXPECT_EQ(line.error, 0) << c.what;
-        EXPECT_GE(line.count(), 0) << c.what;
-        EXPECT_LE(line.count(), 20) << c.what;
+        EXPECT_EQ(line.error, c.error) << c.what;
+        if (c.error != 0) {
+            EXPECT_EQ(line.pressure[0], kUntouched) << c.what;
+            EXPECT_EQ(line.flow[1], kUntouched) << c.what;
+        } else {
+            EXPECT_GE(line.count(), 0) << c.what;
+            EXPECT_LE(line.count(), 20) << c.what;
+        }
         EXPECT_EQ(line.flow[21], kUntouched) << c.what;
     }
 }

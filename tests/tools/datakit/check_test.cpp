@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -143,6 +144,52 @@ const Damage kDamages[] = {
                  std::function<void(BeltSectionRecord&)>([](BeltSectionRecord& b) { b.segment_count = 11; }));
      },
      "cinghie.arc", "speed-ratio segment count 11 exceeds its 10 places"},
+    // Numbers the library would trip on, in every record kind.
+    {"fan_motor_factor_not_a_number",
+     [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.param[67] = std::nanf(""); }); },
+     "CBK-R.DAT", "fan parameter 67 is not a number"},
+    {"fan_curve_table_infinite",
+     [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.curves[1].groups[0][2] = HUGE_VAL; }); },
+     "CBK-R.DAT", "curve table 2 group 1 value 3 is not a number"},
+    {"fan_without_diameter",
+     [](const fs::path& d) { change_fan(d / "CBK-R.DAT", [](FanRecord& f) { f.param[31] = 0; }); },
+     "CBK-R.DAT", "impeller diameter (fan parameter 31) 0 is not positive"},
+    {"noise_cell_not_a_number",
+     [](const fs::path& d) {
+         rewrite(d / "CBK-H.nse", 2, &decode_noise_record, &encode_noise_record,
+                 std::function<void(NoiseRecord&)>([](NoiseRecord& r) { r.tables[2].values[25 + 1] = std::nanf(""); }));
+     },
+     "CBK-H.nse", "record 2 table 3: cell at row 2 column 2 is not a number"},
+    {"belt_coefficient_not_a_number",
+     [](const fs::path& d) {
+         rewrite(d / "cinghie.arc", 2, &decode_belt_record, &encode_belt_record,
+                 std::function<void(BeltSectionRecord&)>([](BeltSectionRecord& b) { b.coefficients[0] = std::nanf(""); }));
+     },
+     "cinghie.arc", "power coefficient 1 is not a number"},
+    {"belt_without_speed_limit",
+     [](const fs::path& d) {
+         rewrite(d / "cinghie.arc", 1, &decode_belt_record, &encode_belt_record,
+                 std::function<void(BeltSectionRecord&)>([](BeltSectionRecord& b) { b.max_belt_speed = 0; }));
+     },
+     "cinghie.arc", "maximum belt speed 0 is not positive"},
+    {"fan_filed_twice",
+     [](const fs::path& d) {
+         const std::string bytes = read_all(d / "CBK-R.DAT");
+         write_all(d / "CBK-R.DAT", bytes + bytes.substr(kFanRecordLength, kFanRecordLength));
+     },
+     "CBK-R.DAT", "\"CBK 250 R\": fan filed again (first in record 2)"},
+    {"empty_archive", [](const fs::path& d) { write_all(d / "CBK-R.DAT", ""); }, "CBK-R.DAT", "is empty (0 bytes)"},
+    {"empty_code_list", [](const fs::path& d) { write_all(d / "TAL_INI.INI", ""); }, "TAL_INI.INI", "is empty (0 bytes)"},
+    {"empty_products", [](const fs::path& d) { write_all(d / "CBK-R.PRD", ""); }, "CBK-R.PRD", "is empty (0 bytes)"},
+    {"empty_accessories", [](const fs::path& d) { write_all(d / "CBK-R_ENU.ACS", ""); }, "CBK-R_ENU.ACS", "is empty (0 bytes)"},
+    {"unreadable_archive",
+     [](const fs::path& d) {
+         fs::remove(d / "CBK-H.DAT");
+         fs::create_symlink(d / "nowhere" / "CBK-H.DAT", d / "CBK-H.DAT");
+     },
+     "CBK-H.DAT", "cannot be read"},
+    {"picture_the_library_refuses", [](const fs::path& d) { write_all(d / "CBK-R.bmp", "BM not a picture"); },
+     "CBK-R.bmp", "picture cannot be decoded"},
 };
 
 class CheckFindsDamage : public testing::TestWithParam<Damage> {};
@@ -178,6 +225,20 @@ TEST(Check, FileNamesInAnyCase)
     fs::rename(dir.path() / "TAL_INI.INI", dir.path() / "tal_ini.ini");
     fs::rename(dir.path() / "CBK-R.DAT", dir.path() / "cbk-r.dat");
     EXPECT_EQ(check_directory(dir.path()), std::vector<std::string>{});
+}
+
+TEST(Check, EmptyFilesTogetherAreNoCleanBill)
+{
+    // Emptied together they used to read as an installation without products.
+    test::DataDir dir;
+    write_catalogue(small_catalogue(), dir.path());
+    for (const char* name : {"TAL_INI.INI", "CBK-R.DAT", "CBK-R.PRD", "CBK-R_DEU.ACS"}) write_all(dir.path() / name, "");
+    const auto lines = check_directory(dir.path());
+    for (const char* name : {"TAL_INI.INI", "CBK-R.DAT", "CBK-R.PRD", "CBK-R_DEU.ACS"})
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.rfind(std::string(name) + ": is empty", 0) == 0; }),
+                  lines.end())
+            << name << testing::PrintToString(lines);
 }
 
 TEST(Check, MissingListAndNotADirectory)
