@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include "offer/frm_ordine.hpp"
+#include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/global.hpp"
@@ -21,6 +23,10 @@ void load_child_windows(soral::MDIfrm& main_window)
 {
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
+
+    auto* offer = new soral::offer::frmOrdine;
+    main_window.attach(soral::ChildKind::order, offer, offer);
+    soral::offer::register_offer_windows();
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The printed reports. Each report paints from plain data taken from its
+// window, so it can be printed, previewed, saved as PDF and tested without
+// the window.
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace soral::offer {
+
+class MmPainter;
+
+// Report kinds as the calling windows set them.
+enum ReportKind { kind_chart = 1, kind_drawing = 2, kind_datasheet = 3, kind_curves = 4, kind_belt = 5, kind_offer = 6 };
+
+// What the offer request prints (kind 6); every text as the window shows it.
+struct OfferSheet {
+    QString title;
+    QString sender_label, sender, receiver_label, receiver;
+    QString compiled_label, compiled_by, date_label, date;
+    QString products_title, standard_heading, special_heading;
+    QStringList standard_columns;            // Code, Description, Quantity, Date
+    QStringList special_columns;             // Code, Description, Notes, Actual, Annual Quantity, Date
+    std::vector<QStringList> standard_rows;  // code, description, quantity, date
+    std::vector<QStringList> special_rows;   // code, description, note, actual, annual quantity, date
+    QString prescription;
+    std::array<QString, 4> checks;  // in their order on the window, top to bottom
+    std::array<bool, 4> ticked{};
+    QString annexes, yes, no;
+    bool annexes_yes = false;
+    QString signature;
+    QString continue_text;
+};
+
+// Paints the offer request on `device`, starting new pages on it as the
+// tables need.
+void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet);
+
+// One print job: the kind, the page orientation and the painting.
+struct ReportJob {
+    int kind = 0;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::function<void(QPainter&, QPagedPaintDevice&)> paint;
+};
+
+// Runs the job on `printer` (its own page size and device); false when the
+// printer could not be started.
+bool run_report(QPrinter& printer, const ReportJob& job);
+// The job as a PDF file on A4 paper; an empty text on success, else why not.
+QString report_to_pdf(const ReportJob& job, const QString& file);
+
+}  // namespace soral::offer
