@@ -98,6 +98,9 @@ class ReportTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // KEEP_REPORTS=1 keeps the printed PDF files to look at.
+        dir_.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORTS"));
+        if (!dir_.autoRemove()) qInfo("reports kept in %s", qPrintable(dir_.path()));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         load_builtin(2);
