@@ -1,0 +1,195 @@
+// The drawing window and the drawings of the generated sample catalogue.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+#include "catalogue/frm_disegno.hpp"
+#include "drawing/emf_picture.hpp"
+#include "shell/bridge.hpp"
+#include "shell/fan_archive.hpp"
+#include "shell/testi.hpp"
+#include "shell/window_actions.hpp"
+#include "shell_fixture.hpp"
+
+using namespace soral;
+
+namespace {
+
+const QString kSampleData = QStringLiteral(TALVERO_RUN_DIR "/TALVERO_IT");
+
+QByteArray read_all(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An archive record: the name, then F[33]..F[58] = 200 + i, with A = 254.
+QByteArray fan_record(const QByteArray& name)
+{
+    QByteArray r(kFanRecordLength, '\0');
+    r.replace(0, kFanNameLength, name.leftJustified(kFanNameLength, ' '));
+    for (int i = 33; i <= 58; ++i) {
+        const float v = i == 33 || i == 51 ? 254.0f : 200.0f + float(i);
+        qToLittleEndian(v, r.data() + kFanParamsOffset + 4 * i);
+    }
+    return r;
+}
+
+// How many pixels differ from white.
+int inked(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+}  // namespace
+
+class FrmDisegnoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { load_builtin(2); }
+    void every_sample_drawing_renders();
+    void damaged_metafiles_give_no_picture();
+    void explorer_model_in_both_unit_systems();
+    void model_missing_from_its_archive();
+    void fan_detail_opening_keeps_the_record_number();
+    void copy_drawing_puts_metafile_svg_and_bitmap();
+};
+
+void FrmDisegnoTest::every_sample_drawing_renders()
+{
+    QDirIterator it(kSampleData, {QStringLiteral("*.emf")}, QDir::Files);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const EmfPicture p = EmfPicture::from_file(path);
+        QVERIFY2(!p.is_null(), qPrintable(path));
+        QCOMPARE(p.size().toSize(), QSize(585, 273));  // the window's white area
+        const QImage img = p.image();
+        QVERIFY2(inked(img) > 2000, qPrintable(path));
+        // The dimension letters are there as text.
+        for (const char* letter : {">A<", ">UxS<", ">X4<", ">t1<"})
+            QVERIFY2(p.svg().contains(letter), qPrintable(path + QLatin1Char(' ') + QLatin1String(letter)));
+        ++count;
+    }
+    QVERIFY(count >= 4);
+}
+
+void FrmDisegnoTest::damaged_metafiles_give_no_picture()
+{
+    const QByteArray good = read_all(kSampleData + QStringLiteral("/CBK-R.emf"));
+    QVERIFY(!good.isEmpty());
+    QByteArray bad_size = good;
+    qToLittleEndian<quint32>(0x7FFFFFF0u, bad_size.data() + 108 + 4);  // first record past the end
+    QByteArray no_eof = good.left(good.size() - 20);
+    QByteArray bad_frame = good;
+    qToLittleEndian<qint32>(0, bad_frame.data() + 32);  // empty frame and bounds
+    qToLittleEndian<qint32>(-5, bad_frame.data() + 16);
+    for (const QByteArray& bytes : {QByteArray(), good.left(60), bad_size, no_eof, bad_frame, QByteArray(4000, 'x')})
+        QVERIFY(EmfPicture::from_bytes(bytes).is_null());
+    QVERIFY(EmfPicture::from_file(QStringLiteral("/no/such/file.emf")).is_null());
+}
+
+void FrmDisegnoTest::explorer_model_in_both_unit_systems()
+{
+    test::WorkDir dir;
+    g().separators.decimal = QLatin1Char('.');
+    dir.write_data(QStringLiteral("AAA-250.DAT"), fan_record("AAA 250"));
+    dir.write_data(QStringLiteral("AAA-250.emf"), read_all(kSampleData + QStringLiteral("/CBK-R.emf")));
+
+    frmDisegno metric(QStringLiteral("AAA 250"));
+    QCOMPARE(metric.archive(), QStringLiteral("AAA-250"));
+    QCOMPARE(metric.windowTitle(), QStringLiteral("Fan Dimensional Data: AAA 250"));
+    QVERIFY(!metric.drawing().is_null());
+    QCOMPARE(metric.cells()->item(0, 0)->text(), QStringLiteral("A"));
+    QCOMPARE(metric.cells()->item(1, 0)->text(), QStringLiteral("254"));
+    QCOMPARE(metric.cells()->item(3, 6)->text(), QStringLiteral("257x258"));  // UxS
+    QVERIFY(!metric.print_button()->isEnabled());  // no printing registered
+
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    QTest::mouseClick(metric.copy_data_button(), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("\tA\tB")));
+    QVERIFY(copied.contains(QStringLiteral("\r\n\t254\t234\t")));
+
+    g().imperial = true;
+    frmDisegno us(QStringLiteral("AAA 250"));
+    QCOMPARE(us.units_line(), QStringLiteral("All dimensions in [in]"));
+    QCOMPARE(us.cells()->item(1, 0)->text(), QStringLiteral("10"));
+    QCOMPARE(us.cells()->item(3, 0)->text(), QStringLiteral("10"));  // cell 18, two decimals
+    g().imperial = false;
+}
+
+void FrmDisegnoTest::model_missing_from_its_archive()
+{
+    test::WorkDir dir;
+    dir.write_data(QStringLiteral("AAA-B1.DAT"), fan_record("AAA 250 B1"));
+    dir.write_data(QStringLiteral("AAA-B1.emf"), read_all(kSampleData + QStringLiteral("/CBK-R.emf")));
+    frmDisegno w(QStringLiteral("AAA 315 B1"));
+    QVERIFY(!w.drawing().is_null());
+    QVERIFY(w.copy_drawing_button()->isEnabled());
+    for (int i = 0; i < 18; ++i) QCOMPARE(w.cells()->item(1, i)->text(), QString());
+    QCOMPARE(w.cells()->item(2, 6)->text(), QStringLiteral("UxS"));
+
+    // No archive and no drawing at all: white area, empty cells, no crash.
+    frmDisegno none(QStringLiteral("ZZZ 100 Q"));
+    QVERIFY(none.drawing().is_null());
+    QVERIFY(!none.copy_drawing_button()->isEnabled());
+    QCOMPARE(none.cells()->item(1, 0)->text(), QString());
+}
+
+void FrmDisegnoTest::fan_detail_opening_keeps_the_record_number()
+{
+    test::WorkDir dir;
+    dir.write_data(QStringLiteral("AAA-B1.DAT"), fan_record("AAA 200 B1") + fan_record("AAA 250 B1"));
+    Bridge& b = bridge();
+    b.fan_list[0] = FanResultRec{};
+    b.fan_list[0].name = QStringLiteral("AAA 250 B1");
+    b.fan_last = 0;
+    b.current_fan = 0;
+    register_catalogue_windows();
+    QVERIFY(has_window_action(WindowAction::fan_drawing));
+    // The action opens the window modally; close it as soon as it shows.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<frmDisegno*>(w)) {
+                QCOMPARE(d->cells()->item(1, 0)->text(), QStringLiteral("254"));
+                QCOMPARE(d->opened_from_explorer(), false);
+                d->exit_button()->click();
+            }
+    });
+    run_window_action(WindowAction::fan_drawing, nullptr);
+    QCOMPARE(b.fan_list[0].record, 2);
+    b.fan_last = -1;
+    b.current_fan = -1;
+    set_window_action(WindowAction::fan_drawing, nullptr);
+    set_window_action(WindowAction::explorer_drawing, nullptr);
+}
+
+void FrmDisegnoTest::copy_drawing_puts_metafile_svg_and_bitmap()
+{
+    test::WorkDir dir;
+    const QByteArray emf = read_all(kSampleData + QStringLiteral("/CBK-R.emf"));
+    dir.write_data(QStringLiteral("CBK-R.emf"), emf);
+    frmDisegno w(QStringLiteral("CBK 400 R"));
+    QTest::mouseClick(w.copy_drawing_button(), Qt::LeftButton);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->data(kEmfMimeType), emf);  // the file's own bytes
+    QVERIFY(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
+    QVERIFY(data->hasImage());
+    QVERIFY(inked(qvariant_cast<QImage>(data->imageData())) > 2000);
+}
+
+QTEST_MAIN(FrmDisegnoTest)
+#include "frm_disegno_test.moc"
