@@ -3,8 +3,14 @@
 #pragma once
 
 #include "offer/basket.hpp"
+#include "offer/reports.hpp"
 
 class QWidget;
+
+namespace soral {
+class frmDisegno;
+class frmExplore;
+}  // namespace soral
 
 namespace soral::offer {
 
@@ -13,10 +19,9 @@ namespace soral::offer {
 // from tests.
 void register_offer_windows();
 
-// What the explorer shows: its model and accessory list, read from the
-// window that ran the action. The explorer sets them as the dynamic
-// properties "model_name" (text), "catalog_entry" (name,code) and
-// "accessories" (list of "name,code,number").
-ExplorerPick pick_from(const QWidget* explorer);
+// What the basket takes from the explorer: its model and accessory list.
+ExplorerPick pick_from(const frmExplore& explorer);
+// What the drawing report takes from the drawing window.
+DrawingSheet drawing_sheet(const frmDisegno& window);
 
 }  // namespace soral::offer

@@ -3,7 +3,10 @@
 // the window.
 #pragma once
 
+#include <QImage>
 #include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,6 +46,26 @@ struct OfferSheet {
 // Paints the offer request on `device`, starting new pages on it as the
 // tables need.
 void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet);
+
+// What the dimension drawing prints (kind 2).
+struct DrawingSheet {
+    QString title;
+    QSizeF picture_size;  // the drawing's own size, any unit: its aspect ratio counts
+    std::function<void(QPainter&, const QRectF& target)> paint_picture;
+    std::array<QString, 25> letters;
+    std::array<QString, 25> values;
+};
+
+// Where the drawing goes on a page of `page_width` x `page_height` mm: at
+// (30, 40), as high as fits above the dimension table, as wide as its
+// aspect ratio gives, but never wider than the page width - 60.
+QRectF drawing_target(double page_width, double page_height, QSizeF picture);
+void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSheet& sheet);
+
+// The explorer's small logo (logo.bmp of the data folder); null when there is none.
+QImage report_logo();
+// The logo at its place: 32 x 17 mm from (x, y).
+void paint_logo(MmPainter& mm, double x, double y);
 
 // One print job: the kind, the page orientation and the painting.
 struct ReportJob {

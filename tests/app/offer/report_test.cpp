@@ -181,6 +181,45 @@ private slots:
         QVERIFY(text[0].contains(QStringLiteral("ATEX")));
     }
 
+    void a_drawing_wider_than_the_page_is_printed_at_page_width_minus_60_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QRectF>("expected");  // mm on a landscape A4 page (297 x 210)
+        QTest::newRow("wide: 237 wide, ratio kept") << QSizeF(1000, 100) << QRectF(30, 40, 237, 23.7);
+        QTest::newRow("square: as high as fits above the table") << QSizeF(500, 500) << QRectF(30, 40, 132, 132);
+    }
+    void a_drawing_wider_than_the_page_is_printed_at_page_width_minus_60()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QRectF, expected);
+        // The drawing is painted through a recording callback: where it was
+        // asked to paint, in millimetres of the page.
+        QRectF painted;
+        DrawingSheet s;
+        s.title = QStringLiteral("Drawing CBK 400 R");
+        s.picture_size = picture;
+        s.paint_picture = [&painted](QPainter& p, const QRectF& target) {
+            const double k = p.device()->logicalDpiX() / 25.4;
+            painted = QRectF(target.x() / k, target.y() / k, target.width() / k, target.height() / k);
+        };
+        for (std::size_t i = 0; i < 25; ++i) {
+            s.letters[i] = QString(QChar('A' + int(i)));
+            s.values[i] = QString::number(100 + i);
+        }
+        const QString pdf = dir_.filePath(QStringLiteral("drawing.pdf"));
+        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, s); }},
+                               pdf),
+                 QString());
+        QVERIFY(qAbs(painted.x() - expected.x()) < 0.05 && qAbs(painted.y() - expected.y()) < 0.05);
+        QVERIFY2(qAbs(painted.width() - expected.width()) < 0.05, qPrintable(QString::number(painted.width())));
+        QVERIFY2(qAbs(painted.height() - expected.height()) < 0.05, qPrintable(QString::number(painted.height())));
+        const QStringList text = pages(pdf);
+        QCOMPARE(text.size(), 1);
+        QVERIFY(text[0].contains(QStringLiteral("Drawing CBK 400 R")));
+        QVERIFY(text[0].contains(QStringLiteral("124")));
+    }
+
     void wrapped_text_data()
     {
         QTest::addColumn<QString>("text");
