@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QTimer>
 
+#include "catalogue/frm_disegno.hpp"
+#include "catalogue/frm_explore.hpp"
+#include "curves/frm_vcurves.hpp"
 #include "offer/frm_ordine.hpp"
 #include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
@@ -21,6 +24,12 @@ namespace {
 // menu item unavailable.
 void load_child_windows(soral::MDIfrm& main_window)
 {
+    auto* explorer = new soral::frmExplore;
+    explorer->fill_tree();
+    main_window.attach(soral::ChildKind::catalog, explorer, explorer);
+    soral::register_catalogue_windows();
+    soral::register_curve_windows();
+
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
 

@@ -78,7 +78,7 @@ void FrmDisegnoTest::every_sample_drawing_renders()
         const QImage img = p.image();
         QVERIFY2(inked(img) > 2000, qPrintable(path));
         // The dimension letters are there as text.
-        for (const char* letter : {">A<", ">UxS<", ">X4<", ">t1<"})
+        for (const char* letter : {"[A]]", "[UxS]]", "[X4]]", "[t1]]"})
             QVERIFY2(p.svg().contains(letter), qPrintable(path + QLatin1Char(' ') + QLatin1String(letter)));
         ++count;
     }
