@@ -6,6 +6,7 @@
 #include "catalogue/frm_disegno.hpp"
 #include "catalogue/frm_explore.hpp"
 #include "curves/frm_vcurves.hpp"
+#include "detail/frm_soral.hpp"
 #include "offer/frm_ordine.hpp"
 #include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
@@ -29,6 +30,7 @@ void load_child_windows(soral::MDIfrm& main_window)
     main_window.attach(soral::ChildKind::catalog, explorer, explorer);
     soral::register_catalogue_windows();
     soral::register_curve_windows();
+    soral::register_fan_detail();
 
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);

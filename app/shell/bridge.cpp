@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -134,6 +136,30 @@ void Bridge::select_series(const QString& code, const EngineDuty& duty)
         }
         fan_list[static_cast<std::size_t>(fan_last)] = from_image(r);
     }
+}
+
+std::vector<QPointF> Bridge::sound_line(const QString& designation, float target, float cutoff, float highest,
+                                       float density)
+{
+    const EngineApi& a = api();
+    if (!a.points_db) return {};
+    const auto field = name_record(designation);
+    std::array<float, TALVERO_LINE_LEN> pressure{};
+    std::array<float, TALVERO_LINE_LEN> flow{};
+    const qint16 count = 60, selector = 2, side = 1;
+    qint16 error = 0;
+    a.points_db(field.data(), &target, &cutoff, &highest, pressure.data(), flow.data(), &count, &selector, &side,
+                &density, &error);
+    const float stored = pressure[0];
+    const int n = std::isfinite(stored) && stored > 0 ? static_cast<int>(std::min<float>(stored, TALVERO_LINE_LEN - 1)) : 0;
+    std::vector<QPointF> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const float q = flow[static_cast<std::size_t>(i)];
+        const float p = pressure[static_cast<std::size_t>(i)];
+        if (std::isfinite(q) && std::isfinite(p)) points.emplace_back(q, p);
+    }
+    return points;
 }
 
 void Bridge::calculate_fan(const QString& name, const EngineDuty& duty, FanResultRec& target)

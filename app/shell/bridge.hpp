@@ -4,11 +4,13 @@
 // keeps the accumulated result list of a selection run.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLibrary;
 
@@ -69,6 +71,14 @@ public:
     // Recomputes fan `name` at `duty` into `target`; on failure `target`
     // becomes entry current_fan unchanged.
     void calculate_fan(const QString& name, const EngineDuty& duty, FanResultRec& target);
+
+    // The line of constant sound power level `target` (dB(A)) of fan
+    // `designation`: its points as (flow m³/h, total pressure Pa), at most
+    // 100, from the library's POINTS_DB_CONST with 60 points, ducted outlet
+    // tables, inlet side and density `density`. The library's error code is
+    // not looked at: a line it could not compute has no points.
+    std::vector<QPointF> sound_line(const QString& designation, float target, float cutoff, float highest,
+                                    float density);
 
     // Standard data of a model: elements 2..13 are the values; element 0
     // the library's outcome.

@@ -25,6 +25,7 @@ enum class WindowAction : std::size_t {
     print_datasheet,    // report kind 3
     print_curves,       // report kind 4
     print_belt,         // report kind 5
+    clear_custom_motor, // fan detail window, Exit: the custom motor data of the belt request back to 0
     count
 };
 

@@ -1,0 +1,635 @@
+#include "detail/frm_soral.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "detail/calcolo.hpp"
+#include "selection/selection_state.hpp"
+#include "shell/bridge.hpp"
+#include "shell/fan_archive.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/testi.hpp"
+#include "shell/units_ui.hpp"
+#include "shell/window_actions.hpp"
+#include "units/units.hpp"
+
+namespace soral {
+namespace {
+
+std::function<void()>& beep_slot()
+{
+    static std::function<void()> beep = [] { QApplication::beep(); };
+    return beep;
+}
+
+QString td(int i) { return txt(Txt::fan_detail, i); }
+
+// r(x, n): half up with 0.4999999; r5(x, n): with 0.5.
+QString r(double x, int n) { return display_number(x, n, 0.4999999); }
+QString r5(double x, int n) { return display_number(x, n, 0.5); }
+
+// The default text of a single-precision value: its shortest form.
+QString as_stored(float v)
+{
+    QString text;
+    bool found = false;
+    for (int precision = 1; precision <= 9 && !found; ++precision) {
+        text = QString::number(v, 'g', precision);
+        found = !text.contains(QLatin1Char('e')) && text.toFloat() == v;
+    }
+    if (!found) text = QString::number(double(v), 'f', 0);
+    text.replace(QLatin1Char('.'), g().separators.decimal);
+    return text;
+}
+
+double conv(int q, int from, int to) { return talvero::units::conv(q, from, to); }
+
+const selection::DutyInput& duty_input() { return selection_state().input; }
+
+QString name_field(const QString& name)
+{
+    QString n = name;
+    if (n.size() < 18) n += QString(18 - n.size(), QLatin1Char(' '));
+    return n;
+}
+
+// Value labels: right-aligned in a sunken box.
+QLabel* value_label(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(72);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+void set_red(QLabel* l, bool red)
+{
+    QFont f = l->font();
+    f.setBold(red);
+    l->setFont(f);
+    l->setStyleSheet(red ? QStringLiteral("color: rgb(255, 0, 0);") : QString());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ChartView
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFixedSize(sizeHint());
+    setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartView::redraw(const std::function<void(chart::Surface&)>& paint)
+{
+    last_paint_ = paint;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (image_.size() != pixels || image_.devicePixelRatio() != dpr) {
+        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::white);
+    }
+    {
+        QPainter p(&image_);
+        QFont f = font();
+        chart::PainterSurface s(p, QRectF(QPointF(0, 0), QSizeF(size())), f);
+        if (paint) paint(s);
+    }
+    update();
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    // A move to a screen of another pixel density draws the chart again
+    // (without reloading it) so that it stays sharp.
+    if (last_paint_ && image_.devicePixelRatio() != devicePixelRatioF()) redraw(last_paint_);
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(QPointF(0, 0), image_);
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (pressed) pressed(event->position());
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (moved) moved(event->position());
+}
+
+void ChartView::leaveEvent(QEvent*)
+{
+    if (left) left();
+}
+
+// ---------------------------------------------------------------- frmSoral
+
+void frmSoral::set_beep(std::function<void()> beep) { beep_slot() = std::move(beep); }
+
+frmSoral::frmSoral(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmSoral"));
+    const Bridge& b = bridge();
+    if (b.current_fan >= 0 && b.current_fan < kFanListSize) fan_ = b.fan_list[static_cast<std::size_t>(b.current_fan)];
+    build();
+    inizializza_testi();
+    fill_values();
+    c_cambia_->setText(td(36));
+    bilog_ = true;
+    chart_reload() = true;
+    draw();
+    chart_reload() = false;
+    // Key preview: every key released anywhere in the window comes here first.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+frmSoral::~frmSoral() = default;
+
+void frmSoral::build()
+{
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+
+    for (auto& l : label1_) l = new QLabel(this);
+    for (auto& l : label2_) l = value_label(this);
+    for (auto& l : label3_) l = new QLabel(this);
+    for (auto& l : label4_) {
+        l = new QLabel(this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (auto& l : label5_) l = new QLabel(this);
+    for (auto& l : label6_) l = new QLabel(this);
+    label2_[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label2_[0]->setAutoFillBackground(true);
+    label2_[0]->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225);"));
+    label2_[0]->setMinimumWidth(160);
+
+    // Working point: (caption, value, unit) rows in the window's order.
+    working_frame_ = new QGroupBox(this);
+    auto* wg = new QGridLayout(working_frame_);
+    wg->setVerticalSpacing(2);
+    wg->addWidget(label1_[0], 0, 0);
+    wg->addWidget(label2_[0], 0, 1, 1, 2);
+    const std::array<std::array<int, 3>, 11> rows = {{{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3},
+                                                      {5, 5, 4}, {6, 6, 5}, {7, 7, 6}, {8, 8, 7}, {9, 9, 8},
+                                                      {20, 19, 17}}};
+    int row = 1;
+    for (const auto& [c, v, u] : rows) {
+        wg->addWidget(label1_[static_cast<std::size_t>(c)], row, 0);
+        wg->addWidget(label2_[static_cast<std::size_t>(v)], row, 1);
+        wg->addWidget(label3_[static_cast<std::size_t>(u)], row, 2);
+        ++row;
+    }
+    left->addWidget(working_frame_);
+
+    limits_frame_ = new QGroupBox(this);
+    auto* lg = new QGridLayout(limits_frame_);
+    lg->setVerticalSpacing(2);
+    label2_[10]->setFrameStyle(QFrame::NoFrame);
+    label2_[10]->setAlignment(Qt::AlignCenter);
+    label2_[10]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    {
+        QFont f = label2_[10]->font();
+        f.setBold(true);
+        f.setItalic(true);
+        label2_[10]->setFont(f);
+    }
+    lg->addWidget(label2_[10], 0, 0, 1, 3);
+    const std::array<std::array<int, 3>, 4> limit_rows = {{{11, 11, 9}, {12, 12, 10}, {13, 13, 11}, {14, 14, 12}}};
+    row = 1;
+    for (const auto& [c, v, u] : limit_rows) {
+        lg->addWidget(label1_[static_cast<std::size_t>(c)], row, 0);
+        lg->addWidget(label2_[static_cast<std::size_t>(v)], row, 1);
+        lg->addWidget(label3_[static_cast<std::size_t>(u)], row, 2);
+        ++row;
+    }
+    left->addWidget(limits_frame_);
+
+    // Sound block.
+    sound_frame_ = new QGroupBox(this);
+    auto* sg = new QGridLayout(sound_frame_);
+    sg->setVerticalSpacing(2);
+    sg->setHorizontalSpacing(4);
+    image1_ = new QLabel(sound_frame_);
+    image2_ = new QLabel(sound_frame_);
+    image1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    image2_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    sg->addWidget(image1_, 0, 0, Qt::AlignLeft);
+    sg->addWidget(image2_, 0, 0, Qt::AlignLeft);
+    sg->addWidget(label1_[15], 0, 1, 1, 2, Qt::AlignRight);
+    sg->addWidget(label2_[16], 0, 3, 1, 2);
+    sg->addWidget(label3_[14], 0, 5);
+    sg->addWidget(label2_[15], 0, 6, 1, 2);
+    sg->addWidget(label3_[13], 0, 8);
+    sg->addWidget(label1_[16], 1, 1, 1, 2, Qt::AlignRight);
+    sg->addWidget(label2_[17], 1, 3, 1, 2);
+    sg->addWidget(label3_[15], 1, 5);
+    sg->addWidget(label2_[20], 1, 6, 1, 2);
+    sg->addWidget(label3_[18], 1, 8);
+    sg->addWidget(label1_[17], 2, 0);
+    sg->addWidget(label1_[18], 3, 0);
+    sg->addWidget(label1_[19], 4, 0);
+    for (int k = 0; k < 8; ++k) {
+        sg->addWidget(label4_[static_cast<std::size_t>(k)], 2, 1 + k);
+        sg->addWidget(label4_[static_cast<std::size_t>(8 + k)], 3, 1 + k);
+        sg->addWidget(label4_[static_cast<std::size_t>(16 + k)], 4, 1 + k);
+    }
+    sg->addWidget(label4_[24], 2, 9);
+    sg->addWidget(label4_[25], 3, 9);
+    sg->addWidget(label4_[26], 4, 9);
+    for (int k : {24, 25, 26}) label4_[static_cast<std::size_t>(k)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int k = 0; k < 24; ++k) label4_[static_cast<std::size_t>(k)]->setMinimumWidth(34);
+    for (int k : {15, 16, 17, 20}) label2_[static_cast<std::size_t>(k)]->setMinimumWidth(56);
+    left->addWidget(sound_frame_);
+    left->addStretch(1);
+
+    // Chart, read-out, buttons, belt frame.
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    chart_ = new ChartView(this);
+    chart_->setObjectName(QStringLiteral("GBilog"));
+    right->addWidget(chart_);
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setMinimumHeight(readout_->fontMetrics().height() + 4);
+    right->addWidget(readout_);
+    chart_->pressed = [this](QPointF pixel) {
+        const chart::ChartState& st = chart_state();
+        if (st.loaded) chart_click(chart::chart_point(st, QRectF(QPointF(0, 0), QSizeF(chart_->size())), pixel));
+    };
+    chart_->moved = [this](QPointF pixel) { show_readout(pixel); };
+    chart_->left = [this] { readout_->clear(); };
+
+    auto* buttons = new QHBoxLayout;
+    c_cambia_ = new QPushButton(this);
+    c_curve_ = new QPushButton(this);
+    c_disegno_ = new QPushButton(this);
+    c_stampa_ = new QPushButton(this);
+    c_esci_ = new QPushButton(this);
+    for (QPushButton* b : {c_cambia_, c_curve_, c_disegno_, c_stampa_, c_esci_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    right->addLayout(buttons);
+    connect(c_cambia_, &QPushButton::clicked, this, [this] { toggle_mode(); });
+    connect(c_curve_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_curves, this); });
+    connect(c_disegno_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_drawing, this); });
+    connect(c_stampa_, &QPushButton::clicked, this,
+            [this] { run_window_action(WindowAction::print_datasheet, this); });
+    connect(c_esci_, &QPushButton::clicked, this, [this] { exit_window(); });
+
+    belt_frame_ = new QGroupBox(this);
+    auto* bg = new QGridLayout(belt_frame_);
+    tipo_cingh_ = new QComboBox(belt_frame_);
+    tipo_cingh_->addItems({QStringLiteral("SPZ"), QStringLiteral("SPA"), QStringLiteral("SPB"), QStringLiteral("SPC")});
+    poli_mot_ = new QComboBox(belt_frame_);
+    poli_mot_->addItems({QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("2")});
+    freq_mot_ = new QComboBox(belt_frame_);
+    freq_mot_->addItems({QStringLiteral("50"), QStringLiteral("60")});
+    const QRegularExpression number(QStringLiteral("[0-9]{0,7}([.,][0-9]{0,3})?"));
+    for (auto& e : trasm_in_) {
+        e = new QLineEdit(belt_frame_);
+        e->setValidator(new QRegularExpressionValidator(number, e));
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(90);
+    }
+    bg->addWidget(label5_[0], 0, 0);
+    bg->addWidget(tipo_cingh_, 0, 1);
+    bg->addWidget(label5_[1], 1, 0);
+    bg->addWidget(poli_mot_, 1, 1);
+    bg->addWidget(label5_[2], 2, 0);
+    bg->addWidget(freq_mot_, 2, 1);
+    bg->addWidget(label6_[3], 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        bg->addWidget(label5_[static_cast<std::size_t>(3 + i)], i, 3);
+        bg->addWidget(trasm_in_[static_cast<std::size_t>(i)], i, 4);
+        bg->addWidget(label6_[static_cast<std::size_t>(i)], i, 5);
+    }
+    standard_ = new QPushButton(belt_frame_);
+    custom_ = new QPushButton(belt_frame_);
+    standard_->setAutoDefault(false);
+    custom_->setAutoDefault(false);
+    bg->addWidget(standard_, 0, 6);
+    bg->addWidget(custom_, 1, 6);
+    bg->setColumnStretch(2, 1);
+    right->addWidget(belt_frame_);
+    right->addStretch(1);
+    connect(standard_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_standard, this); });
+    connect(custom_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_custom, this); });
+
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    update_buttons();
+}
+
+void frmSoral::update_buttons()
+{
+    standard_->setEnabled(has_window_action(WindowAction::belt_standard));
+    custom_->setEnabled(has_window_action(WindowAction::belt_custom));
+    c_curve_->setEnabled(has_window_action(WindowAction::fan_curves));
+    c_disegno_->setEnabled(has_window_action(WindowAction::fan_drawing));
+    c_stampa_->setEnabled(has_window_action(WindowAction::print_datasheet));
+}
+
+void frmSoral::inizializza_testi()
+{
+    setWindowTitle(td(-1) + QStringLiteral(" - ") + name_field(fan_.name));
+    for (int i = 0; i <= 14; ++i) label1_[static_cast<std::size_t>(i)]->setText(QLatin1Char(' ') + td(i));
+    sound_frame_->setTitle(td(15));
+    label1_[15]->setText(td(16));
+    label1_[16]->setText(td(17));
+    image1_->setToolTip(td(18));
+    image2_->setToolTip(td(38));
+    label1_[17]->setText(td(19));
+    label1_[18]->setText(td(16));
+    label1_[19]->setText(td(17));
+    label1_[20]->setText(td(22));
+    limits_frame_->setTitle(td(20));
+    working_frame_->setTitle(td(21));
+    belt_frame_->setTitle(td(23));
+    for (int j = 0; j <= 5; ++j) label5_[static_cast<std::size_t>(j)]->setText(td(24 + j));
+    standard_->setText(td(30));
+    custom_->setText(td(31));
+    c_curve_->setText(td(32));
+    c_disegno_->setText(td(33));
+    c_stampa_->setText(td(34));
+    c_esci_->setText(td(35));
+
+    const bool us = g().imperial;
+    label3_[0]->setText(QStringLiteral(" %"));
+    label3_[16]->setText(QStringLiteral(" %"));
+    for (int i : {4, 5, 9}) label3_[static_cast<std::size_t>(i)]->setText(us ? QStringLiteral("hp") : unit_text::kW);
+    label3_[7]->setText(us ? QStringLiteral("fpm") : unit_text::m_s);
+    label3_[8]->setText(unit_text::rpm);
+    label3_[10]->setText(unit_text::rpm);
+    label3_[13]->setText(unit_text::dBA);
+    label3_[18]->setText(unit_text::dBA);
+    label3_[14]->setText(unit_text::dB);
+    label3_[15]->setText(unit_text::dB);
+    label3_[17]->setText(unit_text::sfp);
+    static const std::array<const char*, 8> bands = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
+    for (std::size_t k = 0; k < 8; ++k) label4_[k]->setText(QString::fromLatin1(bands[k]));
+    label4_[24]->setText(unit_text::Hz);
+    label4_[25]->setText(unit_text::dB);
+    label4_[26]->setText(unit_text::dB);
+    label6_[0]->setText(unit_text::h);
+    label6_[1]->setText(unit_text::rpm);
+    label6_[2]->setText(us ? QStringLiteral("in") : unit_text::mm);
+    label6_[3]->setText(unit_text::Hz);
+
+    tipo_cingh_->setCurrentText(QStringLiteral("SPA"));
+    poli_mot_->setCurrentText(QStringLiteral("4"));
+    freq_mot_->setCurrentText(QStringLiteral("50"));
+    trasm_in_[0]->setText(QStringLiteral("40000"));
+    trasm_in_[1]->setText(QStringLiteral("50"));
+    trasm_in_[2]->setText(QStringLiteral("0"));
+
+    if (fan_.limit.left(8) == QLatin1String("TOO LEFT"))
+        messages().message(txt(Txt::warning), txt(Txt::messages, 7));
+    else if (fan_.limit.left(9) == QLatin1String("TOO RIGHT"))
+        messages().message(txt(Txt::warning), txt(Txt::messages, 8));
+}
+
+void frmSoral::fill_values()
+{
+    for (int i = 11; i <= 14; ++i) set_red(label2_[static_cast<std::size_t>(i)], false);
+    const auto& v = fan_.v;
+    const auto& in = duty_input();
+    const bool us = g().imperial;
+    const double hp = talvero::units::imperial_factors()[3];
+
+    const int up = in.unit_of(kPressure);
+    const auto pressure = [&](double p) {
+        if (up == 0) return r(p, 0);
+        return r(p * conv(1, 0, up), up == 3 ? 2 : 0);
+    };
+    const int uq = in.unit_of(kFlow);
+    const auto flow = [&](double q) {
+        if (uq == 0) return r(q, 0);
+        if (uq == 1) return r(q * conv(0, 0, 1), 3);
+        return r(q * conv(0, 0, uq), 0);
+    };
+    const bool fahrenheit = in.unit_of(kTemperature) != 0;
+    const auto temperature = [&](float t) {
+        if (!fahrenheit) return as_stored(t);
+        return shortest_text(std::floor(t * conv(2, 0, 1) + conv(2, 0, 2)), g().separators.decimal);
+    };
+
+    label2_[0]->setText(fan_.name);
+    label2_[18]->setText(r(v[1] * 100.0, 1));
+    label2_[1]->setText(r(double(v[1]) * v[4] / v[3] * 100, 1));
+    label2_[2]->setText(pressure(v[4]));
+    label2_[3]->setText(pressure(v[5]));
+    label2_[4]->setText(pressure(v[3]));
+    for (int i : {1, 2, 3}) label3_[static_cast<std::size_t>(i)]->setText(input_unit_symbol(1, up));
+    label2_[5]->setText(us ? r(v[7] * hp, 3) : r(v[7], 3));
+    label2_[6]->setText(us ? r(v[8] * hp, 3) : r(v[8], 3));
+    label2_[7]->setText(flow(v[2]));
+    label3_[6]->setText(input_unit_symbol(0, uq));
+    label2_[8]->setText(us ? r(v[10] * talvero::units::imperial_factors()[12], 0) : r(v[10], 1));
+    label2_[9]->setText(r(v[6], 0));
+    const double eta = in.value[kMotorEfficiency] / 100;
+    const double sfp = double(v[7]) / v[2] / eta * 3600;
+    label2_[19]->setText(std::isfinite(sfp) ? r(sfp, 3) : QString());
+    label2_[11]->setText(us ? r(v[20] * hp, 1) : as_stored(v[20]));
+    label2_[12]->setText(as_stored(v[21]));
+    label2_[13]->setText(temperature(v[22]));
+    label2_[14]->setText(temperature(v[23]));
+    label3_[11]->setText(fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"));
+    label3_[12]->setText(label3_[11]->text());
+
+    if (fan_.limit == QLatin1String("OUT OF LIMIT")) {
+        label2_[10]->setText(txt(Txt::out_of_limits));
+        beep_slot()();
+        beep_slot()();
+        const float t = static_cast<float>(selection::to_base(in, kTemperature));
+        const std::array<bool, 4> flags = {v[8] > v[20], v[6] > v[21], t < v[22], t > v[23]};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (flags[k]) set_red(label2_[11 + k], true);
+    } else {
+        label2_[10]->clear();
+    }
+
+    if (v[11] > 0) {
+        label2_[15]->setText(r(v[11], 1));
+        label2_[16]->setText(r(v[29], 1));
+        for (std::size_t k = 0; k < 8; ++k) label4_[8 + k]->setText(r(v[30 + k], 1));
+    } else {
+        label2_[15]->clear();
+        label2_[16]->clear();
+        for (std::size_t k = 0; k < 8; ++k) label4_[8 + k]->clear();
+    }
+    if (v[12] > 0) {
+        label2_[20]->setText(r5(v[12], 1));
+        label2_[17]->setText(r5(v[38], 1));
+        for (std::size_t k = 0; k < 8; ++k) label4_[16 + k]->setText(r5(v[39 + k], 1));
+    } else {
+        label2_[20]->clear();
+        label2_[17]->clear();
+        for (std::size_t k = 0; k < 8; ++k) label4_[16 + k]->clear();
+    }
+
+    const bool noise_file = !archive_file(archive_name(fan_.name), QStringLiteral(".NSE")).isEmpty();
+    image2_->setVisible(noise_file);
+    image1_->setVisible(!noise_file);
+}
+
+void frmSoral::draw()
+{
+    chart_->redraw([this](chart::Surface& s) { soral::draw_chart(bilog_, fan_, s); });
+}
+
+void frmSoral::toggle_mode()
+{
+    bilog_ = !bilog_;
+    c_cambia_->setText(bilog_ ? td(36) : td(37));
+    chart_reload() = true;
+    draw();
+    chart_reload() = false;
+}
+
+void frmSoral::chart_click(QPointF at)
+{
+    const chart::ChartState& st = chart_state();
+    if (!st.loaded) return;
+    const QPointF duty_point = chart::duty_at(st, at);
+    EngineDuty duty = selection_state().duty;
+    duty.pressure_option = 2;
+    duty.flow = duty_point.x();
+    duty.static_pressure = 0;
+    duty.total_pressure = duty_point.y();
+    bridge().calculate_fan(fan_.name, duty, fan_);
+    fill_values();
+    draw();
+}
+
+void frmSoral::show_readout(QPointF pixel)
+{
+    const chart::ChartState& st = chart_state();
+    if (!st.loaded) return;
+    const QPointF d = chart::duty_at(st, chart::chart_point(st, QRectF(QPointF(0, 0), QSizeF(chart_->size())), pixel));
+    const double q = d.x() * st.q_factor;
+    const double p = d.y() * st.p_factor;
+    if (!(q > 0 && p > 0) || !std::isfinite(q) || !std::isfinite(p)) {
+        readout_->clear();
+        return;
+    }
+    const int uq = st.units.flow_unit, up = st.units.pressure_unit;
+    readout_->setText(QStringLiteral(" %1: %2 %3     %4: %5 %6")
+                          .arg(td(7).trimmed(), display_number(q, uq == 1 ? 3 : 0), input_unit_symbol(0, uq),
+                               td(4).trimmed(), display_number(p, up == 3 ? 2 : 0), input_unit_symbol(1, up)));
+}
+
+BeltChoices frmSoral::belt_choices() const
+{
+    BeltChoices c;
+    c.section = tipo_cingh_->currentText();
+    c.poles = poli_mot_->currentText().toInt();
+    c.frequency = freq_mot_->currentText().toInt();
+    c.bearing_life = parse_number(trasm_in_[0]->text());
+    c.speed_change = parse_number(trasm_in_[1]->text());
+    c.centre_distance = parse_number(trasm_in_[2]->text());
+    return c;
+}
+
+void frmSoral::draw_chart_on(chart::Surface& surface) { soral::draw_chart(bilog_, fan_, surface); }
+
+const QImage& frmSoral::chart_image() const { return chart_->image(); }
+
+void frmSoral::exit_window()
+{
+    run_window_action(WindowAction::clear_custom_motor, this);
+    accept();
+}
+
+QString frmSoral::copy_text() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QChar tab = QLatin1Char('\t');
+    QString t = fan_.name + crlf + crlf;
+    const std::array<std::array<int, 3>, 7> rows = {
+        {{7, 7, 6}, {4, 4, 3}, {2, 2, 1}, {9, 9, 8}, {5, 5, 4}, {10, 18, 16}, {1, 1, 0}}};
+    for (const auto& [c, v, u] : rows)
+        t += label1_[static_cast<std::size_t>(c)]->text() + tab + tab + tab + label2_[static_cast<std::size_t>(v)]->text() +
+             tab + label3_[static_cast<std::size_t>(u)]->text() + crlf;
+    t += crlf;
+    t += QStringLiteral("dBW") + tab + label1_[16]->text() + tab + label1_[15]->text() + crlf;
+    t += QStringLiteral("Lin.") + tab + label2_[17]->text() + tab + label2_[16]->text() + crlf;
+    t += QStringLiteral("AW") + tab + label2_[20]->text() + tab + label2_[15]->text() + crlf;
+    static const std::array<const char*, 8> bands = {"63 Hz", "125 Hz", "250 Hz", "500 Hz",
+                                                     "1 kHz", "2 kHz",  "4 kHz",  "8 kHz"};
+    QStringList lines;
+    for (std::size_t k = 0; k < 8; ++k)
+        lines << QString::fromLatin1(bands[k]) + tab + label4_[16 + k]->text() + tab + label4_[8 + k]->text();
+    return t + lines.join(crlf);
+}
+
+QString frmSoral::numbers_text() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QChar tab = QLatin1Char('\t');
+    QStringList lines;
+    lines << label2_[20]->text() + tab + label2_[15]->text();
+    for (std::size_t k = 0; k < 8; ++k) lines << label4_[16 + k]->text() + tab + label4_[8 + k]->text();
+    return lines.join(crlf);
+}
+
+bool frmSoral::key_released(QKeyEvent* event)
+{
+    if (event->modifiers() != Qt::ControlModifier) return false;
+    if (event->key() != Qt::Key_C && event->key() != Qt::Key_N) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(event->key() == Qt::Key_C ? copy_text() : numbers_text());
+    return true;
+}
+
+void frmSoral::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!key_released(event)) QDialog::keyReleaseEvent(event);
+}
+
+bool frmSoral::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && key_released(key)) return true;
+    } else if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit* e : trasm_in_)
+            if (watched == e) QTimer::singleShot(0, e, &QLineEdit::selectAll);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void register_fan_detail()
+{
+    set_fan_detail_opener([](QWidget* parent) {
+        frmSoral window(parent);
+        window.exec();
+    });
+}
+
+}  // namespace soral
