@@ -1,6 +1,21 @@
 #include "offer/offer_windows.hpp"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QWidget>
+#include <cmath>
+
+#include "chart/surface.hpp"
+#include "curves/curve_table.hpp"
+#include "curves/frm_vcurves.hpp"
+#include <QTableWidget>
+#include "detail/frm_soral.hpp"
+#include "selection/selection_state.hpp"
+#include "shell/global.hpp"
+#include "shell/testi.hpp"
+#include "shell/units_ui.hpp"
 
 #include "catalogue/catalogue_logic.hpp"
 #include "catalogue/frm_disegno.hpp"
@@ -34,6 +49,100 @@ DrawingSheet drawing_sheet(const frmDisegno& window)
     return sheet;
 }
 
+namespace {
+
+QString text_of(const QLabel* label) { return label ? label->text().trimmed() : QString(); }
+
+QString rounded(double value, double scale)
+{
+    return shortest_text(std::floor(value * scale + 0.499999) / scale, g().separators.decimal);
+}
+
+}  // namespace
+
+DatasheetSheet datasheet_sheet(frmSoral& w)
+{
+    DatasheetSheet s;
+    const FanResultRec& fan = w.fan();
+    s.fan_title = text_of(w.label1(0)) + QLatin1Char(' ') + fan.name.trimmed();
+    s.units = std::clamp(static_cast<int>(fan.v[25]), 1, 3);
+    const SelectionState& st = selection_state();
+    s.outlet = txt(Txt::selection, st.options.free_outlet ? 16 : 15);
+    QPointer<frmSoral> window(&w);
+    s.paint_chart = [window](QPainter& p, const QRectF& target) {
+        if (!window) return;
+        const double mm = p.device()->logicalDpiX() / 25.4;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(5.5);
+        chart::PainterSurface surface(p, target, font, 0.12 * mm);
+        window->draw_chart_on(surface);
+    };
+    s.sound_caption = txt(Txt::fan_detail, 15);
+    s.sound_row = {text_of(w.label1(15)), text_of(w.label2(16)), text_of(w.label3(14)), text_of(w.label2(15)),
+                   text_of(w.label3(13)), QString(), text_of(w.label1(16)), text_of(w.label2(17)),
+                   text_of(w.label3(15)), text_of(w.label2(20)), text_of(w.label3(18))};
+    for (int r = 0; r < 3; ++r) {
+        QStringList row{text_of(w.label1(17 + r))};
+        for (int k = 0; k < 8; ++k) row << text_of(w.label4(8 * r + k));
+        row << text_of(w.label4(24 + r));
+        s.band_rows.push_back(row);
+    }
+    s.working_caption = txt(Txt::fan_detail, 21);
+    const int rows[10][3] = {{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3},
+                             {5, 5, 4},    {6, 6, 5}, {7, 7, 6}, {8, 8, 7}, {9, 9, 8}};
+    for (const auto& r : rows) s.working_rows.push_back({text_of(w.label1(r[0])), text_of(w.label2(r[1])), text_of(w.label3(r[2]))});
+    // The air as the selection window was given it.
+    const auto& in = st.input;
+    const QChar dec = g().separators.decimal;
+    const auto typed = [&](int field) { return shortest_text(in.value[static_cast<std::size_t>(field)], dec); };
+    const bool fixed = st.options.fixed_density;
+    s.working_rows.push_back({txt(Txt::selection, 13).trimmed(), fixed ? QString() : typed(kTemperature),
+                              input_unit_symbol(kTemperature, in.unit_of(kTemperature))});
+    s.working_rows.push_back({txt(Txt::selection, 14).trimmed(), fixed ? QString() : typed(kAltitude),
+                              input_unit_symbol(kAltitude, in.unit_of(kAltitude))});
+    const double density = in.value[kDensity];
+    s.working_rows.push_back({txt(Txt::selection, 5).trimmed(),
+                              rounded(density, in.unit_of(kDensity) == 0 ? 1000.0 : 100000.0),
+                              input_unit_symbol(kDensity, in.unit_of(kDensity))});
+    s.working_rows.push_back({txt(Txt::selection, 6).trimmed(), typed(kMotorEfficiency), QStringLiteral(" %")});
+    s.sfp_row = {text_of(w.label1(20)), text_of(w.label2(19)), text_of(w.label3(17))};
+    s.limits_caption = txt(Txt::fan_detail, 20);
+    for (int i = 0; i < 4; ++i)
+        s.limit_rows.push_back({text_of(w.label1(11 + i)), text_of(w.label2(11 + i)), text_of(w.label3(9 + i))});
+    // The fan's drawing, loaded for the sheet only.
+    FanResultRec copy = fan;
+    frmDisegno drawing(copy);
+    s.drawing = drawing_sheet(drawing);
+    return s;
+}
+
+CurvesSheet curves_sheet(const frmVcurves& w)
+{
+    CurvesSheet s;
+    s.title = w.windowTitle();
+    s.label4 = text_of(w.label(4));
+    s.head = text_of(w.label(1)) + QStringLiteral(":  ") + text_of(w.label(2)) + QStringLiteral("  ") + text_of(w.label(3));
+    s.y0 = text_of(w.y0());
+    s.x0 = text_of(w.x0());
+    s.label67 = text_of(w.label(6)) + QLatin1Char(' ') + text_of(w.label(7));
+    s.label10 = text_of(w.label(10));
+    for (std::size_t i = 0; i < 4; ++i)
+        s.legends[i] = text_of(w.legend_texts()[i]) + QStringLiteral(" - ") + text_of(w.legend_factors()[i]);
+    const curves::CurveGraph graph = curves::curve_state().graph;
+    s.paint_graph = [graph](QPainter& p, const QRectF& target) { curves::paint_curve_graph(p, target, graph); };
+    const QTableWidget* grid = w.grid();
+    for (int r = 0; r < std::min(grid->rowCount(), 22); ++r) {
+        QStringList row;
+        for (int c = 0; c < std::min(grid->columnCount(), 7); ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            row << (item ? item->text() : QString());
+            if (item && item->background().color() == QColor(Qt::cyan)) s.red_row = r;
+        }
+        s.grid_rows.push_back(row);
+    }
+    return s;
+}
+
 void register_offer_windows()
 {
     set_window_action(WindowAction::explorer_to_basket, [](QWidget* from) {
@@ -49,6 +158,22 @@ void register_offer_windows()
         const DrawingSheet sheet = drawing_sheet(*window);
         open_print_box({kind_drawing, QPageLayout::Landscape,
                         [sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
+                       from);
+    });
+    set_window_action(WindowAction::print_curves, [](QWidget* from) {
+        const auto* window = dynamic_cast<const frmVcurves*>(from);
+        if (!window) return;
+        const CurvesSheet sheet = curves_sheet(*window);
+        open_print_box({kind_curves, QPageLayout::Landscape,
+                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, sheet); }},
+                       from);
+    });
+    set_window_action(WindowAction::print_datasheet, [](QWidget* from) {
+        auto* window = dynamic_cast<frmSoral*>(from);
+        if (!window) return;
+        const DatasheetSheet sheet = datasheet_sheet(*window);
+        open_print_box({kind_datasheet, QPageLayout::Portrait,
+                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
                        from);
     });
 }

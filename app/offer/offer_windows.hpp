@@ -10,6 +10,8 @@ class QWidget;
 namespace soral {
 class frmDisegno;
 class frmExplore;
+class frmSoral;
+class frmVcurves;
 }  // namespace soral
 
 namespace soral::offer {
@@ -23,5 +25,9 @@ void register_offer_windows();
 ExplorerPick pick_from(const frmExplore& explorer);
 // What the drawing report takes from the drawing window.
 DrawingSheet drawing_sheet(const frmDisegno& window);
+// What the fan data sheet takes from the fan detail window (its chart is
+// painted from the window while the report is printed) and the selection inputs.
+DatasheetSheet datasheet_sheet(frmSoral& window);
+CurvesSheet curves_sheet(const frmVcurves& window);
 
 }  // namespace soral::offer

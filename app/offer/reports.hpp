@@ -67,6 +67,46 @@ QImage report_logo();
 // The logo at its place: 32 x 17 mm from (x, y).
 void paint_logo(MmPainter& mm, double x, double y);
 
+// What the fan data sheet prints (kind 3), taken from the fan detail window
+// and the selection inputs; the print options come from the dialog.
+struct DatasheetSheet {
+    QString fan_title;  // type label + " " + fan name
+    int units = 1;      // 1, 2 or 3 units
+    QString outlet;     // caption of the outlet choice
+    std::function<void(QPainter&, const QRectF& target)> paint_chart;
+    QString sound_caption;
+    QStringList sound_row;                // 11 cells: outlet label, dB, unit, dB(A), unit, gap, inlet ...
+    std::vector<QStringList> band_rows;   // 3 rows of 10 cells
+    QString working_caption;
+    std::vector<QStringList> working_rows;  // 14 rows: label, value, unit
+    QStringList sfp_row;
+    QString limits_caption;
+    std::vector<QStringList> limit_rows;    // 4 rows
+    DrawingSheet drawing;
+};
+
+void print_datasheet(QPainter& painter, QPagedPaintDevice& device, const DatasheetSheet& sheet);
+
+// What the curve table prints (kind 4), from the curve table window.
+struct CurvesSheet {
+    QString title;
+    QString label4;          // above the graph
+    QString head;            // Label1 + ":  " + Label2 + "  " + Label3, over the table
+    QString y0, x0, label67, label10;
+    std::array<QString, 4> legends;  // Label8(i) + " - " + Label9(i)
+    std::function<void(QPainter&, const QRectF& target)> paint_graph;
+    std::vector<QStringList> grid_rows;  // the heading row and rows 1..21, 7 cells each
+    int red_row = -1;                    // the working point's row
+};
+
+void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& sheet);
+
+// The head office, customer, project and reference header of kinds 3 and 5.
+void paint_sheet_header(MmPainter& mm);
+// The footer of kinds 3 and 5 from `top`: the maker's notice, the notice
+// that data may change (wrapped within `width`) and the version line.
+void paint_sheet_footer(MmPainter& mm, double x, double top, double width);
+
 // One print job: the kind, the page orientation and the painting.
 struct ReportJob {
     int kind = 0;

@@ -1,0 +1,145 @@
+// The reports of a sample fan with the real library on the sample
+// catalogue: the fan data sheet, the dimension drawing and the curve table,
+// each taken from its window and printed to PDF, then read back.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "catalogue/frm_disegno.hpp"
+#include "curves/curve_table.hpp"
+#include "curves/frm_vcurves.hpp"
+#include "detail/frm_soral.hpp"
+#include "offer/frm_printbox.hpp"
+#include "offer/offer_windows.hpp"
+#include "offer/reports.hpp"
+#include "selection/frm_selezione.hpp"
+#include "shell/bridge.hpp"
+#include "shell/catalog.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/testi.hpp"
+
+using namespace soral;
+using namespace soral::offer;
+
+namespace {
+
+class QuietSink : public MessageSink {
+public:
+    QStringList said;
+    void message(const QString& title, const QString& text) override { said << title + QLatin1Char('|') + text; }
+    bool ask(const QString&, const QString&) override { return false; }
+};
+
+QStringList pdf_pages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+class SampleReportsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir out_;
+    QuietSink sink_;
+    FanResultRec fan_;
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        out_.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORTS"));
+        if (!out_.autoRemove()) qInfo("reports kept in %s", qPrintable(out_.path()));
+        Global& s = g();
+        s.start_dir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral(TALVERO_RUN_DIR)));
+        s.data_dir = data_dir_of(QDir::currentPath());
+        s.separators.decimal = QLatin1Char('.');
+        s.settings = UserSettings{};
+        s.settings.user_data[0] = QStringLiteral("Sample Customer Ltd");
+        s.duty_defaults = default_duty();
+        load_builtin(2);
+        set_messages(&sink_);
+        QVERIFY(read_product_list());
+        bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
+        for (ProductEntry& e : s.product_list) e.selected = e.code == QStringLiteral("CBK-R");
+        frmSelezione selection;
+        selection.start();
+        QVERIFY2(bridge().fan_last >= 0, qPrintable(sink_.said.join(QLatin1Char('\n'))));
+        bridge().current_fan = 0;
+        fan_ = bridge().fan_list[0];
+        print_options() = {};
+        print_options().notes = QStringLiteral("Fan for the paint shop extraction, line 2.");
+        print_options().project = QStringLiteral("Paint shop");
+    }
+
+    void cleanupTestCase() { set_messages(nullptr); }
+
+    void fan_data_sheet()
+    {
+        frmSoral detail;
+        const DatasheetSheet sheet = datasheet_sheet(detail);
+        QCOMPARE(sheet.working_rows.size(), std::size_t(14));
+        const QString pdf = out_.filePath(QStringLiteral("datasheet.pdf"));
+        QCOMPARE(report_to_pdf({kind_datasheet, QPageLayout::Portrait,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(fan_.name.trimmed()));
+        QVERIFY(pages[0].contains(offices()[0].name.left(12)));  // the head office, whatever the receiver
+        QVERIFY(pages[0].contains(QStringLiteral("Working Point Data")));
+        QVERIFY(pages[0].contains(QStringLiteral("paint shop extraction")));
+        QVERIFY(pages[0].contains(QStringLiteral("Operational Conditions")));
+        QVERIFY(pages[0].contains(QStringLiteral("Version")));
+    }
+
+    void dimension_drawing()
+    {
+        FanResultRec fan = fan_;
+        frmDisegno window(fan);
+        const DrawingSheet sheet = drawing_sheet(window);
+        QVERIFY(sheet.paint_picture);
+        const QString pdf = out_.filePath(QStringLiteral("drawing.pdf"));
+        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(fan_.name.trimmed()));
+    }
+
+    void curve_table()
+    {
+        QVERIFY(curves::get_curve_table(fan_));
+        frmVcurves window(fan_);
+        const CurvesSheet sheet = curves_sheet(window);
+        QCOMPARE(sheet.grid_rows.size(), std::size_t(22));
+        QVERIFY(sheet.red_row > 0);
+        const QString pdf = out_.filePath(QStringLiteral("curves.pdf"));
+        QCOMPARE(report_to_pdf({kind_curves, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(sheet.grid_rows[1][0].trimmed()));
+    }
+};
+
+QTEST_MAIN(SampleReportsTest)
+#include "sample_reports_test.moc"
