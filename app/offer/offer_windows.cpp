@@ -96,12 +96,12 @@ DatasheetSheet datasheet_sheet(frmSoral& w)
     const QChar dec = g().separators.decimal;
     const auto typed = [&](int field) { return shortest_text(in.value[static_cast<std::size_t>(field)], dec); };
     const bool fixed = st.options.fixed_density;
-    s.working_rows.push_back({txt(Txt::selection, 13).trimmed(), fixed ? QString() : typed(kTemperature),
+    s.working_rows.push_back({txt(Txt::selection, 12).trimmed(), fixed ? QString() : typed(kTemperature),
                               input_unit_symbol(kTemperature, in.unit_of(kTemperature))});
-    s.working_rows.push_back({txt(Txt::selection, 14).trimmed(), fixed ? QString() : typed(kAltitude),
+    s.working_rows.push_back({txt(Txt::selection, 13).trimmed(), fixed ? QString() : typed(kAltitude),
                               input_unit_symbol(kAltitude, in.unit_of(kAltitude))});
     const double density = in.value[kDensity];
-    s.working_rows.push_back({txt(Txt::selection, 5).trimmed(),
+    s.working_rows.push_back({txt(Txt::selection, 14).trimmed(),
                               rounded(density, in.unit_of(kDensity) == 0 ? 1000.0 : 100000.0),
                               input_unit_symbol(kDensity, in.unit_of(kDensity))});
     s.working_rows.push_back({txt(Txt::selection, 6).trimmed(), typed(kMotorEfficiency), QStringLiteral(" %")});

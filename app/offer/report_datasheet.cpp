@@ -40,11 +40,25 @@ void paint_sheet_header(MmPainter& mm)
     paint_logo(mm, 16, 7);
     mm.rectangle(49, 5, 110, 26);
     const Office& head = offices()[0];  // always the head office, whichever receiver is chosen
+    // Long office texts take smaller type rather than leave their box.
+    const auto fit = [&mm](const QStringList& lines, double size, double width) {
+        mm.set_size(size);
+        for (const QString& line : lines) {
+            while (size > 5 && mm.text_width(line.trimmed()) > width) {
+                size -= 0.25;
+                mm.set_size(size);
+            }
+        }
+    };
     mm.set_font(QStringLiteral("Arial"), 11, true);
+    fit({head.name}, 11, 58);
     mm.text(51, 6, head.name.trimmed());
+    const QStringList address = head.address.split(QLatin1Char('\n'));
+    const double y0 = 6 + mm.text_height() * 1.1;
     mm.set_font(QStringLiteral("Arial"), 8);
-    double y = 6 + 5.2;
-    for (const QString& line : head.address.split(QLatin1Char('\n'))) {
+    fit(address, 8, 58);
+    double y = y0;
+    for (const QString& line : address) {
         mm.text(51, y, line.trimmed());
         y += 1.1 * mm.text_height();
     }
@@ -52,7 +66,8 @@ void paint_sheet_header(MmPainter& mm)
     mm.rectangle(135, 5, 195, 26);
     mm.set_font(QStringLiteral("Arial"), 10);
     const PrintOptions& o = print_options();
-    const QString texts[3] = {o.customer, o.project, o.reference};
+    const QString customer = o.customer.trimmed().isEmpty() ? g().settings.user_data[0] : o.customer;
+    const QString texts[3] = {customer, o.project, o.reference};
     for (int i = 0; i < 3; ++i) {
         const double row = 8 + i * 1.5 * mm.text_height();
         mm.text(112, row, txt(Txt::print_box, 5 + i).trimmed());

@@ -125,7 +125,11 @@ private slots:
 
     void curve_table()
     {
+        // As the fan detail window opens it: the table, then the graph.
         QVERIFY(curves::get_curve_table(fan_));
+        curves::CurveState& state = curves::curve_state();
+        state.speed = curves::speed_of(fan_);
+        state.graph = curves::build_curve_graph(state, fan_, curves::current_units());
         frmVcurves window(fan_);
         const CurvesSheet sheet = curves_sheet(window);
         QCOMPARE(sheet.grid_rows.size(), std::size_t(22));
