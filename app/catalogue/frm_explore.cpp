@@ -72,6 +72,9 @@ frmExplore::frmExplore(QWidget* parent) : QWidget(parent)
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setExpandsOnDoubleClick(false);
+    // The columns keep their share whatever the tree holds.
+    tree_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    tree_->setMinimumWidth(twips_to_pixels(2600, this));
     tree_->viewport()->installEventFilter(this);
     tree_->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { react(node, Cause::click); });
@@ -111,7 +114,7 @@ frmExplore::frmExplore(QWidget* parent) : QWidget(parent)
     strip_->setSelectionMode(QAbstractItemView::NoSelection);
     strip_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     strip_->setFocusPolicy(Qt::NoFocus);
-    strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip_->setMouseTracking(true);
     strip_->viewport()->setMouseTracking(true);
@@ -228,12 +231,18 @@ void frmExplore::inizializza_testi()
         series_heading_->setText(last_series_ + QStringLiteral(" - ") + txt(Txt::catalog, 7));
         if (!g().starting) series_box_->setPlainText(description_text(last_series_, g().settings.language));
     }
+    fit_strip();
 }
 
 void frmExplore::ini_units()
 {
     const QStringList captions = strip_unit_captions(g().imperial);
     for (int c = 2; c < kStripColumns; ++c) set_cell(strip_, 0, c, captions[c - 2]);
+    fit_strip();
+}
+
+void frmExplore::fit_strip()
+{
     // Column widths: 1400, 800 and 600 twips, wider where a text needs it.
     strip_->resizeColumnsToContents();
     for (int c = 0; c < kStripColumns; ++c) {
@@ -241,9 +250,11 @@ void frmExplore::ini_units()
         strip_->setColumnWidth(c, std::max(strip_->columnWidth(c) + 6, twips_to_pixels(twips, this)));
     }
     strip_->resizeRowsToContents();
-    const int rows = strip_->rowHeight(0) + strip_->rowHeight(1) + 2 * strip_->frameWidth();
-    const int bar = strip_->horizontalScrollBar()->sizeHint().height();
-    strip_->setFixedHeight(rows + bar);
+    // The whole strip is visible: the window grows to hold it.
+    int width = 2 * strip_->frameWidth();
+    for (int c = 0; c < kStripColumns; ++c) width += strip_->columnWidth(c);
+    strip_->setMinimumWidth(width);
+    strip_->setFixedHeight(strip_->rowHeight(0) + strip_->rowHeight(1) + 2 * strip_->frameWidth());
 }
 
 void frmExplore::change_units()

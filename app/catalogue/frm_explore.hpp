@@ -84,6 +84,7 @@ private:
     void conferma_selezione();
     void strip_hover(const QPoint& at);
     void update_buttons(bool model);
+    void fit_strip();
 
     QTreeWidget* tree_ = nullptr;
     QTreeWidgetItem* root_ = nullptr;

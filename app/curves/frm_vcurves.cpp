@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "catalogue/frm_explore.hpp"
+#include "curves/frm_grafico.hpp"
+#include "detail/frm_soral.hpp"
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
 #include "shell/mdifrm.hpp"
@@ -253,10 +256,24 @@ void open_curve_table(const FanResultRec& fan, QWidget* parent)
 
 void register_curve_windows()
 {
+    // The fan detail window's own fan: its working point may have moved
+    // since the selection.
     set_window_action(WindowAction::fan_curves, [](QWidget* from) {
+        if (auto* detail = dynamic_cast<frmSoral*>(from)) {
+            open_curve_table(detail->fan(), from);
+            return;
+        }
         const Bridge& b = bridge();
         if (b.current_fan < 0 || b.current_fan > b.fan_last || b.current_fan >= kFanListSize) return;
         open_curve_table(b.fan_list[static_cast<std::size_t>(b.current_fan)], from);
+    });
+    set_window_action(WindowAction::explorer_graph, [](QWidget* from) {
+        auto* explorer = dynamic_cast<frmExplore*>(from);
+        if (!explorer) return;
+        const QString entry = explorer->model_entry();
+        if (!entry.contains(QLatin1Char(','))) return;
+        frmGrafico window(entry, from);
+        window.exec();
     });
 }
 
