@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "belt/belt_windows.hpp"
 #include "catalogue/frm_disegno.hpp"
 #include "catalogue/frm_explore.hpp"
 #include "curves/frm_vcurves.hpp"
@@ -31,6 +32,7 @@ void load_child_windows(soral::MDIfrm& main_window)
     soral::register_catalogue_windows();
     soral::register_curve_windows();
     soral::register_fan_detail();
+    soral::belt::register_belt_windows();
 
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);

@@ -247,6 +247,33 @@ QString Bridge::archive_version(int language)
     return right_trimmed(from_ansi(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
+double Bridge::multi_belt(const std::array<double, TALVERO_BELT_INPUT_LEN>& input, const QString& name,
+                          const QString& belt_type, std::array<BeltResult, TALVERO_BELT_RESULTS>& drives)
+{
+    std::memset(drives.data(), 0, drives.size() * sizeof(BeltResult));
+    const EngineApi& a = api();
+    if (!a.multi_belt) return -1;
+    static_assert(sizeof(BeltInput) == sizeof(double) * TALVERO_BELT_INPUT_LEN);
+    BeltInput request;
+    std::memcpy(&request, input.data(), sizeof request);
+    const auto field = name_record(name);
+    // The section without trailing blanks, a NUL, blanks after it.
+    std::array<char, TALVERO_BELT_DESCRIPTION_LEN> belt;
+    belt.fill(' ');
+    QString section = belt_type;
+    while (!section.isEmpty() && section.back() == QLatin1Char(' ')) section.chop(1);
+    const QByteArray text = to_ansi(section).left(TALVERO_BELT_DESCRIPTION_LEN);
+    std::memcpy(belt.data(), text.constData(), static_cast<std::size_t>(text.size()));
+    if (text.size() < TALVERO_BELT_DESCRIPTION_LEN) belt[static_cast<std::size_t>(text.size())] = '\0';
+    std::array<char, 80> unused;
+    unused.fill(' ');
+    qint32 zero[4] = {0, 0, 0, 0};
+    double code = 0;
+    a.multi_belt(&zero[0], &zero[1], &request, field.data(), belt.data(), unused.data(), &zero[2], &zero[3], &code,
+                 drives.data());
+    return code;
+}
+
 Bridge& bridge()
 {
     static Bridge b;

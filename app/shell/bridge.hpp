@@ -90,6 +90,12 @@ public:
     // The archive versions text, trailing blanks removed.
     QString archive_version(int language);
 
+    // The belt drives between a motor and fan `name` for the request `input`
+    // and the section `belt_type`; `drives` is cleared first, so the records
+    // after the last drive are zero. Returns the library's code.
+    double multi_belt(const std::array<double, TALVERO_BELT_INPUT_LEN>& input, const QString& name,
+                      const QString& belt_type, std::array<BeltResult, TALVERO_BELT_RESULTS>& drives);
+
 private:
     bool load();
 

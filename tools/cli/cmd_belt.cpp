@@ -19,6 +19,8 @@ const char* const kUsage =
     "                    [--poles 8|6|4|2] [--frequency 50|60] [--life H] [--speed-change RPM]\n"
     "                    [--centre-distance MM] [--bushes]\n"
     "                    [--motor SPEED,POWER,SHAFT,SERVICE,RADIAL,LIFE,ball|roller]\n"
+    "                    [--motor-speed RPM --motor-power KW --shaft MM --radial-load N\n"
+    "                     --motor-life H [--bearing ball|roller]] [--service-factor F]\n"
     "                    [--check MOTOR_PULLEY,FAN_PULLEY,BELTS] [--detail N]\n"
     "                    [--format table|csv|json]\n"
     "\n"
@@ -40,6 +42,13 @@ const char* const kUsage =
     "                         speed rpm, power kW, shaft mm, service factor (0 = 1.3),\n"
     "                         nominal radial load N, nominal bearing life h, bearing type.\n"
     "                         Such a motor is always sized with a 100 rpm speed band.\n"
+    "  --motor-speed RPM      a motor of your own, as the belt window's Custom dialog takes\n"
+    "  --motor-power KW       it: rated speed and power (kW), motor shaft diameter (mm),\n"
+    "  --shaft MM             nominal radial load (N) and nominal bearing life (h) of its\n"
+    "  --radial-load N        bearings, all above 0, and the bearing type (default ball).\n"
+    "  --motor-life H         Such a motor is always sized with a 100 rpm speed band.\n"
+    "  --bearing ball|roller\n"
+    "  --service-factor F     motor service factor, above 0 (default 1.3)\n"
     "  --check M,F,Z          check one drive: motor pulley mm, fan pulley mm, belts.\n"
     "                         The centre distance then follows from the standard belt length.\n"
     "  --detail N             every value of drive N of the list\n"
@@ -64,6 +73,11 @@ std::string single(float value)
     }
     return plain(value);
 }
+
+// The roller-bearing exponent as the desktop program stores it (this decimal
+// literal, not the double nearest to 10/3), so a drive shown there is
+// reproduced here exactly.
+constexpr double kRollerExponent = 3.33333333333333;
 
 // Values given as a comma-separated list of numbers.
 std::vector<std::string> split(const std::string& text)
@@ -110,6 +124,41 @@ std::string message(int code, const BeltInput& in, const std::string& designatio
     }
 }
 
+// The motor of the user's own from its separate options, as the belt
+// window's Custom dialog sends it (the same roller exponent included).
+// Returns false when none of them is given.
+bool read_custom_motor(const Args& args, BeltInput& in)
+{
+    static const char* const kValues[] = {"motor-speed", "motor-power", "shaft", "radial-load", "motor-life"};
+    bool any = args.has("bearing");
+    for (const char* name : kValues) any = any || args.has(name);
+    if (!any) return false;
+    if (args.has("motor")) throw UsageError("give the motor either with --motor or with the separate options");
+    double values[5] = {};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::string name = kValues[k];
+        const auto v = args.number(name);
+        if (!v)
+            throw UsageError("a motor of your own needs --motor-speed, --motor-power, --shaft, --radial-load and "
+                             "--motor-life (--" + name + " is missing)");
+        if (!(*v > 0)) throw UsageError("--" + name + " must be above 0");
+        values[k] = *v;
+    }
+    in.motor_speed = values[0];
+    in.motor_power = values[1];
+    in.motor_shaft = values[2];
+    in.motor_radial_load = values[3];
+    in.motor_life = values[4];
+    const std::string bearing = args.get_or("bearing", "ball");
+    if (bearing == "ball")
+        in.motor_exponent = 3.0;
+    else if (bearing == "roller")
+        in.motor_exponent = kRollerExponent;
+    else
+        throw UsageError("--bearing must be ball or roller");
+    return true;
+}
+
 // A whole number; nothing for a value without one (an unbounded life).
 std::string whole(double value) { return std::isfinite(value) ? format_fixed(value, 0) : std::string(); }
 
@@ -117,7 +166,8 @@ int run_belt(const std::vector<std::string>& words, Context& context)
 {
     Args args(words, {"bushes"});
     args.reject_unknown({"fan-speed", "power", "section", "poles", "frequency", "life", "speed-change",
-                         "centre-distance", "bushes", "motor", "check", "detail", "format"});
+                         "centre-distance", "bushes", "motor", "check", "detail", "format", "motor-speed",
+                         "motor-power", "shaft", "service-factor", "radial-load", "motor-life", "bearing"});
     if (args.positional().size() != 1) throw UsageError("belt takes one fan designation (quote it: \"FAM 400 R\")");
     const std::string designation = args.positional()[0];
     if (designation.empty() || designation.size() > TALVERO_DESIGNATION_MAX)
@@ -142,6 +192,7 @@ int run_belt(const std::vector<std::string>& words, Context& context)
     in.frequency = args.number("frequency").value_or(50);
     in.poles = args.number("poles").value_or(4);
     in.speed_change = args.number("speed-change").value_or(0);
+    const bool own_motor = read_custom_motor(args, in);
     if (auto motor = args.get("motor")) {
         const auto parts = split(*motor);
         if (parts.size() != 7)
@@ -155,11 +206,16 @@ int run_belt(const std::vector<std::string>& words, Context& context)
         if (parts[6] == "ball")
             in.motor_exponent = 3.0;
         else if (parts[6] == "roller")
-            in.motor_exponent = 10.0 / 3.0;
+            in.motor_exponent = kRollerExponent;
         else
             throw UsageError("--motor bearing type must be ball or roller");
-    } else if (!power) {
+    } else if (!own_motor && !power) {
         throw UsageError("--power is required with a standard motor");
+    }
+    if (auto factor = args.number("service-factor")) {
+        if (!(*factor > 0)) throw UsageError("--service-factor must be above 0");
+        if (args.has("motor")) throw UsageError("--service-factor and --motor both give the service factor");
+        in.service_factor = *factor;
     }
     if (auto check = args.get("check")) {
         const auto parts = split(*check);

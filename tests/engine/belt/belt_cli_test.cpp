@@ -52,6 +52,24 @@ TEST(BeltCli, ListsDrivesAndDetails)
                              "\nmotor nominal bearing life,20000,h\n", "\nmotor bearing exponent,3.3333333,\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 
+    // the same motor through the separate options sizes the same drives
+    const std::vector<std::string> same{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA"};
+    for (const char* detail : {"0", "1"}) {
+        std::vector<std::string> packed = same, separate = same;
+        packed.insert(packed.end(), {"--motor", "1450,7.5,42,1.5,1660,20000,roller"});
+        separate.insert(separate.end(), {"--motor-speed", "1450", "--motor-power", "7.5", "--shaft", "42",
+                                         "--service-factor", "1.5", "--radial-load", "1660", "--motor-life", "20000",
+                                         "--bearing", "roller"});
+        if (detail[0] == '1')
+            for (auto* words : {&packed, &separate}) words->insert(words->end(), {"--detail", "1", "--format", "csv"});
+        const Outcome a = belt(packed), b = belt(separate);
+        ASSERT_EQ(b.code, 0) << b.err;
+        EXPECT_EQ(a.out, b.out);
+        if (detail[0] == '1') {
+            EXPECT_NE(b.out.find("\ndesign power,11.25,kW\n"), std::string::npos) << b.out;
+        }
+    }
+
     r = belt({"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--check", "100,140,4"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("1 drive,"), std::string::npos) << r.out;
@@ -76,6 +94,20 @@ TEST(BeltCli, ErrorsAreExplained)
         {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA"}, 2, "--power is required"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--motor", "1450,7.5"}, 2,
          "--motor needs"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor-speed", "1450", "--motor-power", "7.5",
+          "--shaft", "42", "--radial-load", "1660"},
+         2, "(--motor-life is missing)"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor-speed", "0", "--motor-power", "7.5",
+          "--shaft", "42", "--radial-load", "1660", "--motor-life", "20000"},
+         2, "--motor-speed must be above 0"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor-speed", "1450", "--motor-power", "7.5",
+          "--shaft", "42", "--radial-load", "1660", "--motor-life", "20000", "--bearing", "needle"},
+         2, "--bearing must be ball or roller"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor", "1450,7.5,42,0,1660,20000,ball",
+          "--shaft", "42"},
+         2, "either with --motor or with the separate options"},
+        {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--service-factor", "0"}, 2,
+         "--service-factor must be above 0"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--detail", "9"}, 2,
          "the list has 4 drive(s)"},
     };

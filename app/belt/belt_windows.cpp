@@ -1,0 +1,106 @@
+#include "belt/belt_windows.hpp"
+
+#include <QDialog>
+#include <cmath>
+
+#include "belt/frm_custom.hpp"
+#include "belt/frm_trasmiss.hpp"
+#include "detail/frm_soral.hpp"
+#include "shell/bridge.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/testi.hpp"
+#include "shell/window_actions.hpp"
+
+namespace soral::belt {
+namespace {
+
+ModalRunner& runner()
+{
+    static ModalRunner r;
+    return r;
+}
+
+void run_modal(QDialog& dialog)
+{
+    if (runner())
+        runner()(dialog);
+    else
+        dialog.exec();
+}
+
+}  // namespace
+
+void set_modal_runner(ModalRunner r) { runner() = std::move(r); }
+
+bool calculate(const BeltStart& start, QWidget* parent)
+{
+    BeltState& s = state();
+    const BeltRequest request = library_request(s.input, g().imperial);
+    BeltList drives{};
+    const double code = bridge().multi_belt(request, start.fan.name, start.frame.belt_type, drives);
+    if (!(code <= 0)) {  // a code above 0, or one that is not a number
+        const BeltMessage m = error_message(code);
+        messages().message(m.title, m.text);
+        return false;
+    }
+    const int count = drive_count(drives);
+    if (count == 0) {
+        // Success without a single drive: there is nothing to show or to
+        // scale the fan to, which is what "no suitable belt set" tells.
+        messages().message(txt(Txt::belt_errors, 200), txt(Txt::belt_errors, 206));
+        return false;
+    }
+    s.list = drives;
+    s.count = count;
+    s.fan = start.fan;
+    s.belt_type = start.frame.belt_type.trimmed();
+    frmTrasmiss window(start.detail_caption, parent);
+    run_modal(window);
+    return true;
+}
+
+void start_standard(const BeltStart& start, QWidget* parent)
+{
+    fill_standard(state().input, start.frame, start.fan);
+    calculate(start, parent);
+}
+
+void start_custom(const BeltStart& start, QWidget* parent)
+{
+    BeltState& s = state();
+    s.custom_confirmed = true;
+    fill_common(s.input, start.frame, start.fan);
+    {
+        frmCustom dialog(s.input, s.custom_confirmed, parent);
+        run_modal(dialog);
+    }
+    finish_custom(s.input, start.frame);
+    if (s.custom_confirmed) calculate(start, parent);
+    s.custom_confirmed = false;
+}
+
+std::optional<BeltStart> from_fan_detail(QWidget* from)
+{
+    const auto* detail = dynamic_cast<const frmSoral*>(from);
+    if (!detail) return std::nullopt;
+    const BeltChoices c = detail->belt_choices();
+    return BeltStart{{c.section, double(c.poles), double(c.frequency), c.bearing_life, c.speed_change,
+                      c.centre_distance},
+                     detail->fan(),
+                     detail->windowTitle()};
+}
+
+void register_belt_windows(BeltSource source)
+{
+    if (!source) source = from_fan_detail;
+    set_window_action(WindowAction::belt_standard, [source](QWidget* from) {
+        if (const auto start = source(from)) start_standard(*start, from);
+    });
+    set_window_action(WindowAction::belt_custom, [source](QWidget* from) {
+        if (const auto start = source(from)) start_custom(*start, from);
+    });
+    set_window_action(WindowAction::clear_custom_motor, [](QWidget*) { clear_custom_motor(state().input); });
+}
+
+}  // namespace soral::belt
