@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "belt/frm_trasmiss.hpp"
 #include "chart/surface.hpp"
+#include "curves/frm_grafico.hpp"
 #include "curves/curve_table.hpp"
 #include "curves/frm_vcurves.hpp"
 #include <QTableWidget>
@@ -58,6 +60,21 @@ QString rounded(double value, double scale)
     return shortest_text(std::floor(value * scale + 0.499999) / scale, g().separators.decimal);
 }
 
+// Paints the chart of a window that has draw_chart_on(), while it is open.
+template <class Window>
+std::function<void(QPainter&, const QRectF&)> chart_painter(Window& w, double font_points)
+{
+    QPointer<Window> window(&w);
+    return [window, font_points](QPainter& p, const QRectF& target) {
+        if (!window) return;
+        const double mm = p.device()->logicalDpiX() / 25.4;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(font_points);
+        chart::PainterSurface surface(p, target, font, 0.12 * mm);
+        window->draw_chart_on(surface);
+    };
+}
+
 }  // namespace
 
 DatasheetSheet datasheet_sheet(frmSoral& w)
@@ -68,15 +85,7 @@ DatasheetSheet datasheet_sheet(frmSoral& w)
     s.units = std::clamp(static_cast<int>(fan.v[25]), 1, 3);
     const SelectionState& st = selection_state();
     s.outlet = txt(Txt::selection, st.options.free_outlet ? 16 : 15);
-    QPointer<frmSoral> window(&w);
-    s.paint_chart = [window](QPainter& p, const QRectF& target) {
-        if (!window) return;
-        const double mm = p.device()->logicalDpiX() / 25.4;
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(5.5);
-        chart::PainterSurface surface(p, target, font, 0.12 * mm);
-        window->draw_chart_on(surface);
-    };
+    s.paint_chart = chart_painter(w, 5.5);
     s.sound_caption = txt(Txt::fan_detail, 15);
     s.sound_row = {text_of(w.label1(15)), text_of(w.label2(16)), text_of(w.label3(14)), text_of(w.label2(15)),
                    text_of(w.label3(13)), QString(), text_of(w.label1(16)), text_of(w.label2(17)),
@@ -143,6 +152,36 @@ CurvesSheet curves_sheet(const frmVcurves& w)
     return s;
 }
 
+namespace {
+
+BeltBlock belt_rows(const belt::frmTrasmiss& w, const QString& caption, int first, int last)
+{
+    BeltBlock block{caption, {}};
+    for (int r = first; r <= last; ++r)
+        block.rows.push_back({text_of(w.caption_label(r)), text_of(w.value_label(r)), text_of(w.unit_label(r))});
+    return block;
+}
+
+}  // namespace
+
+BeltSheet belt_sheet(const belt::frmTrasmiss& w)
+{
+    BeltSheet s;
+    s.title = w.windowTitle();
+    s.results = belt_rows(w, w.details_frame()->title(), 0, 11);
+    s.motor = belt_rows(w, txt(Txt::belt_grid, -3), 12, 19);
+    s.fan = belt_rows(w, txt(Txt::belt_grid, -2), 20, 26);
+    s.point = belt_rows(w, txt(Txt::belt_grid, -5), 27, 32);
+    // The new working point only when the drive changes the speed.
+    const bool shown = std::any_of(s.point.rows.begin(), s.point.rows.end(),
+                                   [](const QStringList& row) { return !row.value(1).isEmpty(); });
+    if (!shown) s.point.rows.clear();
+    s.required_caption = text_of(w.caption_label(33));
+    s.required_row = {text_of(w.required_label(0)), text_of(w.value_label(33)), text_of(w.unit_label(33)),
+                      text_of(w.required_label(1)), text_of(w.value_label(34)), text_of(w.unit_label(34))};
+    return s;
+}
+
 void register_offer_windows()
 {
     set_window_action(WindowAction::explorer_to_basket, [](QWidget* from) {
@@ -158,6 +197,27 @@ void register_offer_windows()
         const DrawingSheet sheet = drawing_sheet(*window);
         open_print_box({kind_drawing, QPageLayout::Landscape,
                         [sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
+                       from);
+    });
+    set_window_action(WindowAction::print_chart, [](QWidget* from) {
+        ChartSheet sheet;
+        sheet.title = from ? from->windowTitle() : QString();
+        if (auto* graph = dynamic_cast<frmGrafico*>(from))
+            sheet.paint_chart = chart_painter(*graph, 9);
+        else if (auto* detail = dynamic_cast<frmSoral*>(from))
+            sheet.paint_chart = chart_painter(*detail, 9);
+        else
+            return;
+        open_print_box({kind_chart, QPageLayout::Landscape,
+                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, sheet); }},
+                       from);
+    });
+    set_window_action(WindowAction::print_belt, [](QWidget* from) {
+        const auto* window = dynamic_cast<const belt::frmTrasmiss*>(from);
+        if (!window) return;
+        const BeltSheet sheet = belt_sheet(*window);
+        open_print_box({kind_belt, QPageLayout::Portrait,
+                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, sheet); }},
                        from);
     });
     set_window_action(WindowAction::print_curves, [](QWidget* from) {

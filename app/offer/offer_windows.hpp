@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace soral::belt {
+class frmTrasmiss;
+}
+
 namespace soral {
 class frmDisegno;
 class frmExplore;
@@ -29,5 +33,6 @@ DrawingSheet drawing_sheet(const frmDisegno& window);
 // painted from the window while the report is printed) and the selection inputs.
 DatasheetSheet datasheet_sheet(frmSoral& window);
 CurvesSheet curves_sheet(const frmVcurves& window);
+BeltSheet belt_sheet(const belt::frmTrasmiss& window);
 
 }  // namespace soral::offer

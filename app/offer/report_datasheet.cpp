@@ -92,6 +92,11 @@ void paint_sheet_footer(MmPainter& mm, double x, double top, double width)
     mm.set_font(QStringLiteral("Arial"), 8);
     const int lines = mm.print_wrapped(x + 2, top + 7, width - 4, txt(Txt::print, 8).trimmed());
     const double version_top = std::max(top + 14, top + 7 + lines * mm.text_height());
+    paint_version_line(mm, x + 2, version_top, width - 4);
+}
+
+void paint_version_line(MmPainter& mm, double x, double y, double width)
+{
     mm.set_font(QStringLiteral("Arial"), 6);
     const QString version = txt(Txt::print, 4).trimmed() + QLatin1Char(' ') +
                             QStringLiteral("%1.%2.%3").arg(version_major()).arg(version_minor()).arg(version_revision()) +
@@ -99,7 +104,7 @@ void paint_sheet_footer(MmPainter& mm, double x, double top, double width)
                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                             txt(Txt::print, 6).trimmed() + QLatin1Char(' ') +
                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    mm.print_wrapped(x + 2, version_top, width - 4, version);
+    mm.print_wrapped(x, y, width, version);
 }
 
 void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet& s)

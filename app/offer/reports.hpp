@@ -101,11 +101,37 @@ struct CurvesSheet {
 
 void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& sheet);
 
+// What the performance chart prints (kind 1).
+struct ChartSheet {
+    QString title;
+    std::function<void(QPainter&, const QRectF& target)> paint_chart;
+};
+void print_chart(QPainter& painter, QPagedPaintDevice& device, const ChartSheet& sheet);
+
+// What the belt drive report prints (kind 5): the belt drive window's blocks,
+// each a caption over rows of caption, value and unit.
+struct BeltBlock {
+    QString caption;
+    std::vector<QStringList> rows;
+};
+struct BeltSheet {
+    QString title;
+    BeltBlock results;  // the chosen drive
+    BeltBlock point;    // the new working point (no rows: not shown)
+    BeltBlock motor;
+    BeltBlock fan;
+    QString required_caption;
+    QStringList required_row;  // pressure symbol, value, unit, flow symbol, value, unit
+};
+void print_belt(QPainter& painter, QPagedPaintDevice& device, const BeltSheet& sheet);
+
 // The head office, customer, project and reference header of kinds 3 and 5.
 void paint_sheet_header(MmPainter& mm);
 // The footer of kinds 3 and 5 from `top`: the maker's notice, the notice
 // that data may change (wrapped within `width`) and the version line.
 void paint_sheet_footer(MmPainter& mm, double x, double top, double width);
+// "Version" + program version + "printed" + date + "at" + time, small, from (x, y).
+void paint_version_line(MmPainter& mm, double x, double y, double width);
 
 // One print job: the kind, the page orientation and the painting.
 struct ReportJob {

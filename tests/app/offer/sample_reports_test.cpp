@@ -2,6 +2,12 @@
 // catalogue: the fan data sheet, the dimension drawing and the curve table,
 // each taken from its window and printed to PDF, then read back.
 #include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <optional>
+
+#include "chart/surface.hpp"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "belt/belt_windows.hpp"
+#include "belt/frm_trasmiss.hpp"
 #include "catalogue/frm_disegno.hpp"
+#include "curves/frm_grafico.hpp"
+#include "selection/selection_state.hpp"
 #include "curves/curve_table.hpp"
 #include "curves/frm_vcurves.hpp"
 #include "detail/frm_soral.hpp"
@@ -121,6 +131,53 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(fan_.name.trimmed()));
+    }
+
+    void performance_chart()
+    {
+        frmGrafico window(fan_.name.trimmed() + QStringLiteral(",CBK-R"));
+        ChartSheet sheet;
+        sheet.title = window.windowTitle();
+        QVERIFY(!window.fan().name.isEmpty());
+        QPointer<frmGrafico> pointer(&window);
+        sheet.paint_chart = [pointer](QPainter& p, const QRectF& target) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSizeF(8);
+            chart::PainterSurface surface(p, target, font, 0.12 * p.device()->logicalDpiX() / 25.4);
+            pointer->draw_chart_on(surface);
+        };
+        const QString pdf = out_.filePath(QStringLiteral("chart.pdf"));
+        QCOMPARE(report_to_pdf({kind_chart, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("[m³/h]")));  // the chart's axis, drawn
+    }
+
+    void belt_drive()
+    {
+        std::optional<BeltSheet> sheet;
+        belt::set_modal_runner([&sheet](QDialog& dialog) {
+            if (auto* w = dynamic_cast<belt::frmTrasmiss*>(&dialog)) sheet = belt_sheet(*w);
+        });
+        belt::register_belt_windows();
+        frmSoral detail;
+        detail.standard_button()->click();
+        belt::set_modal_runner(nullptr);
+        QVERIFY2(sheet.has_value(), qPrintable(sink_.said.join(QLatin1Char('\n'))));
+        QCOMPARE(sheet->results.rows.size(), std::size_t(12));
+        const QString pdf = out_.filePath(QStringLiteral("belt.pdf"));
+        const BeltSheet& s = *sheet;
+        QCOMPARE(report_to_pdf({kind_belt, QPageLayout::Portrait,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, s); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(s.motor.caption.trimmed()));
+        QVERIFY(pages[0].contains(QStringLiteral("Version")));
     }
 
     void curve_table()
