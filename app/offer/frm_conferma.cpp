@@ -104,6 +104,7 @@ void frmConferma::build()
     fans_ = make_grid(fan_frame_, "fans");
     note_ = new QLabel(fan_frame_);
     note_->setWordWrap(true);
+    note_->setMinimumHeight(note_->fontMetrics().lineSpacing() * 3);
     done_ = new QPushButton(fan_frame_);
     done_->setObjectName(QStringLiteral("done"));
     auto* buttons = new QVBoxLayout;
@@ -254,6 +255,12 @@ void frmConferma::fill_offered()
         auto* item = new QTreeWidgetItem(offered_, {a.name, a.number});
         item->setTextAlignment(1, Qt::AlignCenter);
     }
+    // Accessory names are long: the list shows them whole.
+    offered_->resizeColumnToContents(0);
+    offered_->setColumnWidth(0, std::max(offered_->columnWidth(0), twips_to_pixels(1900, this)));
+    offered_->resizeColumnToContents(1);
+    offered_->setMinimumWidth(std::max(twips_to_pixels(2700, this),
+                                       offered_->columnWidth(0) + offered_->columnWidth(1) + 24));
 }
 
 void frmConferma::fill_chosen()

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -135,7 +136,8 @@ void frmOrdine::build()
     date_ = new QLineEdit(people_frame_);
     date_->setObjectName(QStringLiteral("date"));
     date_->setMaxLength(10);
-    date_->setMaximumWidth(date_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    date_->setMinimumWidth(date_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    date_->setMaximumWidth(date_->minimumWidth());
     auto* receiver_head = new QHBoxLayout;
     receiver_head->addWidget(receiver_label_);
     receiver_head->addWidget(office_, 1);
@@ -265,7 +267,10 @@ void frmOrdine::load_testi()
     compiled_label_->setText(txt(Txt::user_data, 1));
     compiled_->setText(g().settings.user_data[1].trimmed());
     date_label_->setText(txt(Txt::offer, -2));
-    date_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    // The short date in figures: a month name would not fit the 10 characters.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (format.contains(QStringLiteral("MMM"))) format = QStringLiteral("dd/MM/yyyy");
+    date_->setText(QDate::currentDate().toString(format).left(10));
     modify_sender_->setText(txt(Txt::offer, 15) + QLatin1Char(' ') + txt(Txt::offer, 2));
     products_frame_->setTitle(txt(Txt::offer, 3));
     standard_heading_->setText(txt(Txt::offer, 4));
@@ -296,9 +301,27 @@ void frmOrdine::load_testi()
     }
     special_->horizontalHeader()->setMinimumHeight(
         std::max(twips_to_pixels(400, this, false), special_->horizontalHeader()->fontMetrics().lineSpacing() * 2 + 8));
+    fit_grids();
     note_row_ = -1;
     notes_->clear();
     notes_->setReadOnly(true);
+}
+
+void frmOrdine::fit_grids()
+{
+    // Every column in view: the grids are as wide as their columns.
+    for (QTableWidget* grid : {standard_, special_}) {
+        int w = grid->frameWidth() * 2 + grid->verticalScrollBar()->sizeHint().width() + 2;
+        for (int c = 0; c < grid->columnCount(); ++c) w += grid->columnWidth(c);
+        grid->setMinimumWidth(w);
+    }
+}
+
+void frmOrdine::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window grows to show all it holds (inside the main window too).
+    if (QWidget* frame = parentWidget()) frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
 void frmOrdine::choose_office(int index)
@@ -336,6 +359,12 @@ void frmOrdine::load_data()
     const OfferRows rows = offer_rows(basket());
     fill_grid(standard_, rows.standard);
     fill_grid(special_, rows.special);
+    for (QTableWidget* grid : {standard_, special_}) {
+        const int before = grid->columnWidth(1);
+        grid->resizeColumnToContents(1);
+        grid->setColumnWidth(1, std::max(before, std::min(grid->columnWidth(1), twips_to_pixels(3600, this))));
+    }
+    fit_grids();
     filling_ = false;
     note_row_ = -1;
     notes_->clear();

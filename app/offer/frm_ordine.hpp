@@ -78,8 +78,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fit_grids();
     void build();
     void fill_grid(QTableWidget* grid, const std::vector<OfferRow>& rows);
     void special_row_changed(int row, int previous);
