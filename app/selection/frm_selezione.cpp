@@ -1,6 +1,10 @@
 #include "selection/frm_selezione.hpp"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -23,6 +27,7 @@
 #include "shell/messages.hpp"
 #include "shell/settings.hpp"
 #include "shell/testi.hpp"
+#include "shell/ui_texts.hpp"
 #include "shell/units_ui.hpp"
 #include "units/units.hpp"
 
@@ -65,8 +70,12 @@ public:
     explicit BusyMessages(MessageSink& inner) : inner_(inner) {}
     void message(const QString& title, const QString& text) override
     {
+        message_of_kind(kind_of_title(title), title, text);
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
         QGuiApplication::restoreOverrideCursor();
-        inner_.message(title, text);
+        inner_.message(kind, title, text);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     bool ask(const QString& title, const QString& text) override
@@ -113,8 +122,16 @@ void MaskField::keyPressEvent(QKeyEvent* event)
 {
     pressed_ = true;
     pressed_text_ = text();
-    // Only typed keys reach the field's text: pasting would pass the filter by.
+    // A paste goes through the same check as a typed number.
     if (event->matches(QKeySequence::Paste)) {
+        paste_text(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The duty as typed so far is read before the search starts.
+        if (hooks_.released) hooks_.released();
+        if (hooks_.enter) hooks_.enter();
         event->accept();
         return;
     }
@@ -123,21 +140,92 @@ void MaskField::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);  // Backspace, Tab, Delete, arrows, shortcuts
         return;
     }
-    QChar ch = typed.at(0);
-    // The keypad's decimal key always types the user's decimal separator.
-    const bool keypad_decimal = (event->modifiers() & Qt::KeypadModifier) &&
-                                (ch == QLatin1Char('.') || ch == QLatin1Char(','));
-    if (keypad_decimal && hooks_.decimal) ch = hooks_.decimal();
+    // The decimal key of the keypad and the main keyboard's "." and ","
+    // all type the user's decimal separator.
+    const QChar ch = hooks_.decimal ? selection::typed_char(typed.at(0), hooks_.decimal()) : typed.at(0);
     if (!hooks_.accept || !hooks_.accept(ch)) {
         event->accept();
         return;
     }
-    if (keypad_decimal) {
+    if (ch != typed.at(0)) {
         insert(QString(ch));
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool MaskField::paste_text(const QString& pasted)
+{
+    const QString number = hooks_.pasted ? hooks_.pasted(pasted) : QString();
+    QString result = text();
+    qsizetype cursor = cursorPosition();
+    if (hasSelectedText()) {
+        cursor = selectionStart();
+        result.remove(cursor, selectedText().size());
+    }
+    result.insert(cursor, number);
+    if (number.isEmpty() || isReadOnly() || !hooks_.valid || !hooks_.valid(result)) {
+        QApplication::beep();
+        return false;
+    }
+    setText(result);
+    setCursorPosition(static_cast<int>(cursor + number.size()));
+    pressed_text_ = text();
+    if (hooks_.released) hooks_.released();
+    return true;
+}
+
+QMenu* MaskField::create_context_menu()
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            // Inserting control characters would pass the key filter by.
+            menu->removeAction(a);
+        } else if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+            a->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this,
+                    [this] { paste_text(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+        } else {
+            // Cut, Delete, Undo change the text without a key: read it after.
+            connect(a, &QAction::triggered, this, [this] { changed_by_menu(); });
+        }
+    }
+    return menu;
+}
+
+void MaskField::changed_by_menu()
+{
+    if (text() == pressed_text_) return;
+    pressed_text_ = text();
+    if (hooks_.released) hooks_.released();
+}
+
+void MaskField::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        // The X11 selection is pasted where the middle button clicks.
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void MaskField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection()) {
+            pressed_text_ = text();
+            paste_text(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void MaskField::keyReleaseEvent(QKeyEvent* event)
@@ -168,13 +256,21 @@ void MaskField::focusOutEvent(QFocusEvent* event)
     if (hooks_.left) hooks_.left();
 }
 
-void MaskField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void MaskField::contextMenuEvent(QContextMenuEvent* event)
+{
+    pressed_text_ = text();
+    const std::unique_ptr<QMenu> menu(create_context_menu());
+    menu->exec(event->globalPos());
+    event->accept();
+}
 
 // ---- SeriesList -----------------------------------------------------------
 
 void SeriesList::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+    const bool toggle_key =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (toggle_key && currentItem()) {
         if (toggled) toggled(currentItem());
         event->accept();
         return;
@@ -241,6 +337,9 @@ void frmSelezione::build()
         hooks.released = [this, i] { field_released(i); };
         hooks.entered = [this, i] { field_entered(i); };
         hooks.left = [this, i] { field_left(i); };
+        hooks.pasted = [this, i](const QString& t) { return pasted_number(i, t, decimal()); };
+        hooks.valid = [this, i](const QString& t) { return valid_field_text(i, t, decimal()); };
+        hooks.enter = [this] { start(); };
         auto* f = new MaskField(std::move(hooks), input_frame_);
         f->setObjectName(QStringLiteral("field%1").arg(i));
         f->setAlignment(Qt::AlignRight);
@@ -323,6 +422,9 @@ void frmSelezione::build()
     for (int c = 0; c < kGridColumns; ++c) {
         auto* b = new QPushButton(grid_);
         b->setObjectName(QStringLiteral("sort%1").arg(c));
+        // A cell widget that takes the focus makes its cell current, which
+        // would move the chosen fan row to the heading row.
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, c] { sort_by(c); });
         sort_buttons_[at(c)] = b;
         grid_->setCellWidget(0, c, b);
@@ -340,6 +442,11 @@ void frmSelezione::build()
     grid_->installEventFilter(this);
     main->addWidget(grid_, 1, 0, 1, 3);
     main->setRowStretch(1, 1);
+    // What the marks of the last column mean, always in sight.
+    legend_ = new QLabel(this);
+    legend_->setObjectName(QStringLiteral("legend"));
+    legend_->setWordWrap(true);
+    main->addWidget(legend_, 2, 0, 1, 3);
 
     // The window's own size, or what its fonts need when they are larger.
     resize(QSize(twips_to_pixels(9552, this, true), twips_to_pixels(6264, this, false)).expandedTo(sizeHint()));
@@ -393,13 +500,46 @@ void frmSelezione::inizializzazione_testi()
     for (int i = 0; i < kFieldCount; ++i) labels_[at(i)]->setText(QLatin1Char(' ') + txt(Txt::selection, label_index[i]));
     const int option_index[8] = {8, 9, 10, 11, 15, 16, 18, 19};
     for (int k = 0; k < 8; ++k) options_[at(k)]->setText(txt(Txt::selection, option_index[k]));
-    start_->setText(txt(Txt::selection, -2));
+    // A mnemonic on a letter the main window's menus leave free.
+    QString taken;
+    for (int m = 0; m < 4; ++m) {
+        const QString title = txt(Txt::menu, m * 10);
+        const qsizetype amp = title.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < title.size()) taken += title.at(amp + 1);
+    }
+    start_->setText(with_mnemonic(txt(Txt::selection, -2), taken));
     details_->setText(txt(Txt::selection, -3));
+    legend_->setText(ui_text(UiText::limits_legend));
+    show_sort_marks();
+    series_tooltips();
+    for (int r = kFirstFanRow; r < kFirstFanRow + fan_rows(); ++r) row_tooltips(r);
+}
+
+void frmSelezione::show_sort_marks()
+{
+    // The sorted column's button carries an arrow pointing the way the rows
+    // run: up for ascending, down for descending.
     for (int c = 0; c < kGridColumns; ++c) {
-        sort_buttons_[at(c)]->setText(txt(Txt::selection, 20 + c));
-        sort_buttons_[at(c)]->setToolTip(txt(Txt::selection, 30 + c));
+        QString caption = txt(Txt::selection, 20 + c);
+        QString tip = txt(Txt::selection, 30 + c);
+        if (c == sorted_column_) {
+            caption += sorted_descending_ ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2");
+            tip += QStringLiteral(" (") +
+                   ui_text(sorted_descending_ ? UiText::sorted_descending : UiText::sorted_ascending) +
+                   QLatin1Char(')');
+        }
+        sort_buttons_[at(c)]->setText(caption);
+        sort_buttons_[at(c)]->setToolTip(tip);
     }
     fit_columns();
+}
+
+void frmSelezione::series_tooltips()
+{
+    for (int k = 0; k < series_->count(); ++k) {
+        QListWidgetItem* item = series_->item(k);
+        item->setToolTip(series_description(item->text(), g().data_dir, g().settings.language));
+    }
 }
 
 void frmSelezione::fit_columns()
@@ -458,6 +598,7 @@ void frmSelezione::load_defaults()
         block.unblock();
         if (u != 0) units_[at(i)]->setCurrentIndex(u);
     }
+    show_density();
 }
 
 bool frmSelezione::accept_key(int field, QChar ch) const
@@ -477,17 +618,31 @@ void frmSelezione::field_released(int i)
         f->setCursorPosition(std::min<int>(cursor, static_cast<int>(r.text.size())));
     }
     input().value[at(i)] = r.value;
-    if (i == kTemperature || i == kAltitude) {
-        const DutyInput& in = input();
-        const double rho = display_density(in.value[kTemperature], in.unit_of(kTemperature), in.value[kAltitude],
-                                           in.unit_of(kAltitude));
-        fields_[kDensity]->setText(field_text(kDensity, rho, decimal()));
+    if (i == kTemperature || i == kAltitude) show_density();
+}
+
+void frmSelezione::show_density()
+{
+    // The density field always shows what Start will use: the stored value
+    // with Fixed, the one worked out from temperature and altitude with Auto,
+    // in the unit its list shows.
+    if (selection_state().options.fixed_density) {
+        show_value(kDensity);
+        return;
     }
+    const DutyInput& in = input();
+    const double rho =
+        display_density(in.value[kTemperature], in.unit_of(kTemperature), in.value[kAltitude], in.unit_of(kAltitude));
+    fields_[kDensity]->setText(field_text(kDensity, convert_input(kDensity, rho, 0, in.unit_of(kDensity)), decimal()));
 }
 
 void frmSelezione::field_entered(int i) { fields_[at(i)]->setText(entry_text(input().value[at(i)], decimal())); }
 
-void frmSelezione::field_left(int i) { show_value(i); }
+void frmSelezione::field_left(int i)
+{
+    show_value(i);
+    if (i == kTemperature || i == kAltitude) show_density();
+}
 
 void frmSelezione::show_value(int i) { fields_[at(i)]->setText(field_text(i, input().value[at(i)], decimal())); }
 
@@ -510,6 +665,7 @@ void frmSelezione::unit_chosen(int i, int u)
         in.unit[kFlowReduction] = u;
         show_value(kFlowReduction);
     }
+    if (i == kTemperature || i == kAltitude || i == kDensity) show_density();
 }
 
 void frmSelezione::options_changed()
@@ -526,9 +682,7 @@ void frmSelezione::options_changed()
     }
     fields_[kDensity]->setEnabled(o.fixed_density);
     units_[kDensity]->setEnabled(o.fixed_density);
-    // Fixed sends the stored density: show it rather than the one last
-    // worked out from temperature and altitude.
-    if (o.fixed_density) show_value(kDensity);
+    show_density();
 
     fields_[kPowerCorrection]->setEnabled(o.custom_correction);
     if (!o.custom_correction) {
@@ -545,22 +699,22 @@ void frmSelezione::start()
     bool any = false;
     for (const ProductEntry& e : g().product_list) any = any || e.selected;
     if (!any) {
-        messages().message(warning, txt(Txt::messages, 3));
+        messages().message(MessageKind::warning, warning, txt(Txt::messages, 3));
         series_->setFocus();
         return;
     }
     if (in.value[kFlow] == 0) {
-        messages().message(warning, txt(Txt::messages, 4));
+        messages().message(MessageKind::warning, warning, txt(Txt::messages, 4));
         fields_[kFlow]->setFocus();
         return;
     }
     if (in.value[kPressure] == 0) {
-        messages().message(warning, txt(Txt::messages, 5));
+        messages().message(MessageKind::warning, warning, txt(Txt::messages, 5));
         fields_[kPressure]->setFocus();
         return;
     }
     if (selection_state().options.fixed_density && in.value[kDensity] == 0) {
-        messages().message(warning, txt(Txt::messages, 6));
+        messages().message(MessageKind::warning, warning, txt(Txt::messages, 6));
         fields_[kDensity]->setFocus();
         return;
     }
@@ -609,6 +763,10 @@ void frmSelezione::fill_grid()
     for (int k = 0; k < n; ++k) write_fan_row(kFirstFanRow + k, k);
     for (int c = 0; c < kGridColumns; ++c) grid_->setItem(kFirstFanRow + n, c, new QTableWidgetItem);
     next_descending_.fill(false);
+    // The list comes ranked by total efficiency, highest first.
+    sorted_column_ = n > 0 ? 1 : -1;
+    sorted_descending_ = true;
+    show_sort_marks();
     quiet_rows_ = false;
     select_first_row();
 }
@@ -634,7 +792,26 @@ void frmSelezione::write_fan_row(int row, int fan)
         }
         grid_->setItem(row, c, item);
     }
+    row_tooltips(row);
 }
+
+void frmSelezione::row_tooltips(int row)
+{
+    if (QTableWidgetItem* mark = grid_->item(row, 8)) {
+        const QString m = mark->text();
+        QString tip;
+        if (m == QLatin1String("+")) tip = txt(Txt::messages, 7);
+        if (m == QLatin1String("-")) tip = txt(Txt::messages, 8);
+        if (m == QLatin1String("*")) tip = ui_text(UiText::mark_out_of_limits);
+        mark->setToolTip(tip.replace(QStringLiteral(" \n"), QStringLiteral("\n")));
+    }
+    if (QTableWidgetItem* sfp = grid_->item(row, 7)) {
+        const bool no_efficiency = sfp->text().isEmpty() && selection_state().motor_efficiency == 0;
+        sfp->setToolTip(no_efficiency ? ui_text(UiText::sfp_no_efficiency) : QString());
+    }
+}
+
+
 
 int frmSelezione::fan_rows() const { return std::max(grid_->rowCount() - kFirstFanRow - 1, 0); }
 
@@ -676,7 +853,8 @@ void frmSelezione::select_first_row()
     quiet_rows_ = true;
     for (int r = kFirstFanRow; r < grid_->rowCount(); ++r) highlight(r, false);
     grid_->setCurrentCell(kFirstFanRow, 0);
-    highlight(kFirstFanRow, true);
+    // The empty last row is no fan to show as chosen.
+    if (fan_rows() > 0) highlight(kFirstFanRow, true);
     quiet_rows_ = false;
 }
 
@@ -706,6 +884,9 @@ void frmSelezione::sort_by(int column)
     const bool descending = next_descending_[at(column)];
     next_descending_[at(column)] = !descending;
     order_rows(column, descending);
+    sorted_column_ = column;
+    sorted_descending_ = descending;
+    show_sort_marks();
     select_first_row();
 }
 
@@ -713,6 +894,9 @@ void frmSelezione::change_units()
 {
     if (bridge().fan_last < 0 || fan_rows() == 0) return;
     order_rows(1, true);
+    sorted_column_ = 1;
+    sorted_descending_ = true;
+    show_sort_marks();
     select_first_row();
     const double eta = selection_state().motor_efficiency;
     for (int r = kFirstFanRow; r < kFirstFanRow + fan_rows(); ++r) {
@@ -729,7 +913,16 @@ void frmSelezione::open_current_fan()
     const int fan = row_fan(grid_->currentRow());
     if (fan < 0) return;
     bridge().current_fan = fan;
-    if (const FanDetailOpener& open = fan_detail_opener()) open(this);
+    if (const FanDetailOpener& open = fan_detail_opener()) {
+        open(this);
+    } else {
+        tell(ui_text(UiText::no_fan_detail));
+    }
+}
+
+void frmSelezione::tell(const QString& text)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text, 10000);
 }
 
 void frmSelezione::update_details() { details_->setEnabled(ran_ && static_cast<bool>(fan_detail_opener())); }

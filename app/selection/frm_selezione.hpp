@@ -14,6 +14,7 @@
 #include "shell/shell_window.hpp"
 
 class QComboBox;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -33,10 +34,19 @@ public:
         std::function<void()> released;        // a key release changed the text
         std::function<void()> entered;
         std::function<void()> left;
+        std::function<QString(const QString&)> pasted;  // a pasted text as a number, or empty
+        std::function<bool(const QString&)> valid;       // whether a whole text may stand in the field
+        std::function<void()> enter;                     // Return or Enter in the field
     };
     MaskField(Hooks hooks, QWidget* parent);
     // No more calls to the hooks (the window that set them is going away).
     void detach() { hooks_ = {}; }
+    // Inserts a pasted text in place of the selection when it is a number
+    // and the field then still holds one; otherwise beeps and keeps the text.
+    bool paste_text(const QString& pasted);
+    // The context menu: the line edit's own, with Paste going through
+    // `paste_text`. The caller owns it.
+    QMenu* create_context_menu();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,14 +54,19 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void changed_by_menu();
+
     Hooks hooks_;
     bool pressed_ = false;  // a key went down in this field
     QString pressed_text_;  // the text as last read
 };
 
-// The product series: a click or the Enter key on an item toggles it.
+// The product series: a click, the Space bar or the Enter key on an item
+// toggles it.
 class SeriesList : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -99,6 +114,7 @@ public:
     QPushButton* start_button() const { return start_; }
     QPushButton* details_button() const { return details_; }
     QTableWidget* grid() const { return grid_; }
+    QLabel* legend() const { return legend_; }
     QPushButton* sort_button(int column) const { return sort_buttons_[static_cast<std::size_t>(column)]; }
 
     // The index in the bridge's fan list that row `row` opens; -1 for a row
@@ -126,11 +142,16 @@ private:
     void fit_columns();
     void fill_grid();
     void write_fan_row(int row, int fan);
+    void row_tooltips(int row);
     void order_rows(int column, bool descending);
     void select_first_row();
     void highlight(int row, bool on);
     void row_changed(int row, int previous);
     void update_details();
+    void show_density();
+    void show_sort_marks();
+    void series_tooltips();
+    void tell(const QString& text);
     selection::DutyInput& input();
     QChar decimal() const;
 
@@ -152,6 +173,9 @@ private:
     QTableWidget* grid_ = nullptr;
     std::array<QPushButton*, selection::kGridColumns> sort_buttons_{};
     std::array<bool, selection::kGridColumns> next_descending_{};
+    QLabel* legend_ = nullptr;
+    int sorted_column_ = -1;  // the column whose button shows the sort direction
+    bool sorted_descending_ = false;
     bool ran_ = false;
     bool quiet_rows_ = false;   // the window moves rows itself: no enter/leave reactions
     bool loading_units_ = false;

@@ -1,10 +1,14 @@
 #include "selection/selection_logic.hpp"
 
+#include <QFile>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
+#include "shell/ansi.hpp"
+#include "shell/files.hpp"
+#include "shell/testi.hpp"
 #include "shell/units_ui.hpp"
 #include "units/units.hpp"
 
@@ -34,7 +38,43 @@ bool read_number(const QString& text, QChar decimal, double& value)
     return ok && std::isfinite(value);
 }
 
+// The lines of a description text of the data directory: `base` + "_" +
+// language code + ".txt", English when that language has none.
+QStringList description_lines(const QString& base, const QString& data_dir, int language)
+{
+    const auto& codes = language_codes();
+    QString code = language >= 1 && language <= 5 ? codes[at(language)] : QString();
+    QStringList lines;
+    for (const QString& lang : {code, QStringLiteral("ENU")}) {
+        if (lang.isEmpty()) continue;
+        const QString path = find_path(data_dir, base + QLatin1Char('_') + lang + QStringLiteral(".txt"));
+        if (path.isEmpty()) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        // A tooltip, not a document: a damaged or huge file gives its start.
+        const QString text = from_ansi(file.read(4096));
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty()) lines << t;
+        }
+        if (!lines.isEmpty()) break;
+    }
+    return lines;
+}
+
 }  // namespace
+
+QString series_description(const QString& code, const QString& data_dir, int language)
+{
+    QStringList lines{code};
+    const qsizetype dash = code.indexOf(QLatin1Char('-'));
+    if (dash > 0) {
+        const QStringList family = description_lines(code.left(dash), data_dir, language);
+        if (!family.isEmpty()) lines << family.first();
+    }
+    lines << description_lines(code, data_dir, language);
+    return lines.join(QLatin1Char('\n'));
+}
 
 double convert_input(int field, double value, int from, int to)
 {
@@ -106,6 +146,38 @@ bool accept_char(int field, QChar ch, const QString& text, bool all_selected, QC
     if (ch == decimal) return all_selected || !text.contains(decimal);
     if (ch == QLatin1Char('-')) return accepts_minus(field) && !text.contains(QLatin1Char('-'));
     return false;
+}
+
+QChar typed_char(QChar ch, QChar decimal)
+{
+    return ch == QLatin1Char('.') || ch == QLatin1Char(',') ? decimal : ch;
+}
+
+bool valid_field_text(int field, const QString& text, QChar decimal)
+{
+    int separators = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar ch = text.at(k);
+        if (ch.isDigit() && ch.unicode() < 128) continue;
+        if (ch == decimal && ++separators == 1) continue;
+        if (ch == QLatin1Char('-') && k == 0 && accepts_minus(field)) continue;
+        return false;
+    }
+    return true;
+}
+
+QString pasted_number(int field, const QString& pasted, QChar decimal)
+{
+    QString t = pasted.trimmed();
+    // A "." is the separator of the C format: it reads as the user's one.
+    if (decimal != QLatin1Char('.')) {
+        if (t.contains(QLatin1Char('.')) && t.contains(decimal)) return {};
+        t.replace(QLatin1Char('.'), decimal);
+    }
+    bool digit = false;
+    for (QChar ch : t) digit = digit || (ch.isDigit() && ch.unicode() < 128);
+    if (!digit || !valid_field_text(field, t, decimal)) return {};
+    return t;
 }
 
 ReadField read_field(const QString& text, QChar decimal)
@@ -203,8 +275,57 @@ int compare_cells(const QString& a, const QString& b, QChar decimal)
     double x = 0;
     double y = 0;
     if (read_number(a, decimal, x) && read_number(b, decimal, y)) return x < y ? -1 : (y < x ? 1 : 0);
+    return compare_text(a, b);
+}
+
+int compare_text(const QString& a, const QString& b)
+{
+    auto digit = [](QChar ch) { return ch.isDigit() && ch.unicode() < 128; };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a.at(i)) && digit(b.at(j))) {
+            // Two runs of digits: the shorter run without its leading zeros
+            // is the smaller number; equal lengths compare digit by digit.
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && digit(a.at(ei))) ++ei;
+            while (ej < b.size() && digit(b.at(ej))) ++ej;
+            qsizetype si = i;
+            qsizetype sj = j;
+            while (si + 1 < ei && a.at(si) == QLatin1Char('0')) ++si;
+            while (sj + 1 < ej && b.at(sj) == QLatin1Char('0')) ++sj;
+            if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+            const int c = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj));
+            if (c != 0) return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const int c = QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
+        if (c != 0) return c;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
     const int c = QString::compare(a, b, Qt::CaseInsensitive);
     return c != 0 ? c : QString::compare(a, b, Qt::CaseSensitive);
+}
+
+QString with_mnemonic(const QString& text, const QString& taken)
+{
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar ch = text.at(k);
+        if (!ch.isLetterOrNumber() || taken.contains(ch, Qt::CaseInsensitive)) continue;
+        QString caption = text;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Every "&" before position k was doubled.
+        const qsizetype shift = text.left(k).count(QLatin1Char('&'));
+        caption.insert(k + shift, QLatin1Char('&'));
+        return caption;
+    }
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 std::vector<int> sorted_order(const std::vector<QString>& cells, bool descending, QChar decimal)

@@ -63,6 +63,21 @@ bool accepts_minus(int field);
 // about to be replaced.
 bool accept_char(int field, QChar ch, const QString& text, bool all_selected, QChar decimal);
 
+// A character the main keyboard or the keypad typed, as the field takes it:
+// "." and "," both stand for the user's decimal separator.
+QChar typed_char(QChar ch, QChar decimal);
+
+// A text pasted into a field (Ctrl+V, the context menu, a middle click): a
+// number in the user's format or with a "." as separator, written with the
+// user's separator; empty when it is not such a number. No thousands
+// separators, no exponent; a "-" only where the field takes one.
+QString pasted_number(int field, const QString& pasted, QChar decimal);
+
+// Whether a whole field text is one the key filter could have produced:
+// digits, at most one decimal separator, a "-" only in front and only where
+// the field takes one.
+bool valid_field_text(int field, const QString& text, QChar decimal);
+
 // What a key release reads from the field: a "-" that is not the first
 // character is removed from the text; then empty, "-" or a lone separator
 // give 0, anything else is read as a number with the decimal separator.
@@ -82,6 +97,12 @@ QString field_text(int field, double value, QChar decimal);
 // The shortest decimal text of a value, with the given separator (the
 // program's one rule for numbers shown).
 QString number_text(double value, QChar decimal);
+
+// What a series is, for its tooltip in the series list: the code, the first
+// line of its family's description and its own description, from the
+// description texts of the data directory in `language` (English when the
+// language has none). Just the code when there are no texts.
+QString series_description(const QString& code, const QString& data_dir, int language);
 
 // ---- result grid ----------------------------------------------------------
 
@@ -110,6 +131,16 @@ QString units_text(int column, bool imperial);
 // Sort order of cells: two numbers compare as numbers, anything else as
 // text. Returns <0, 0, >0.
 int compare_cells(const QString& a, const QString& b, QChar decimal);
+
+// Text order in which runs of digits compare by their value, so that a
+// designation CBK 500 R comes before CBK 1000 R; letters ignore case first.
+int compare_text(const QString& a, const QString& b);
+
+// The caption of a button with a mnemonic ("&" before one letter): the first
+// letter of the text not in `taken` (letters already used, e.g. by the main
+// window's menus, compared without case); the text unchanged when every
+// letter is taken.
+QString with_mnemonic(const QString& text, const QString& taken);
 
 // The order in which rows with these cell texts are shown after sorting,
 // as indices into `cells`. Equal cells keep their order.

@@ -29,7 +29,7 @@ QStringList default_candidates()
 
 void default_fatal(const QString& reason)
 {
-    messages().message(kFatalTitle, reason);
+    messages().message(MessageKind::error, kFatalTitle, reason);
     std::exit(EXIT_FAILURE);
 }
 
@@ -120,7 +120,8 @@ void Bridge::select_series(const QString& code, const EngineDuty& duty)
             QString text = txt(Txt::dll_errors, k);
             if (k == 3 || k == 4) text = code + QStringLiteral(" - ") + text;
             if (k == 5) text = text + QStringLiteral(" - ") + code;
-            messages().message(txt(Txt::dll_titles, k), text);
+            // Code 105 is the library's warning; the others are errors.
+            messages().message(k == 5 ? MessageKind::warning : MessageKind::error, txt(Txt::dll_titles, k), text);
             return;
         }
     }
@@ -128,7 +129,7 @@ void Bridge::select_series(const QString& code, const EngineDuty& duty)
         if (r.designation[0] == '\0') break;
         ++fan_last;
         if (fan_last > kFanListSize - 1) {
-            messages().message(QStringLiteral("FATAL ERROR!"),
+            messages().message(MessageKind::error, QStringLiteral("FATAL ERROR!"),
                                QStringLiteral("Too many fans selected: more than") + QString::number(kFanListSize - 1) +
                                    QStringLiteral("!"));
             fan_last = kFanListSize - 1;

@@ -6,9 +6,11 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "shell/files.hpp"
 #include "shell/global.hpp"
+#include "shell/ui_texts.hpp"
 
 namespace soral {
 
@@ -50,7 +52,23 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
 
     layout->addWidget(bar_);
     layout->addWidget(view_, 1);
+    inizializza_testi();
     home();
+}
+
+void frmBrowser::inizializza_testi()
+{
+    const std::pair<const char*, UiText> captions[] = {
+        {"Back", UiText::browser_back},       {"Forward", UiText::browser_forward},
+        {"Stop", UiText::browser_stop},       {"Refresh", UiText::browser_refresh},
+        {"Home", UiText::browser_home},       {"Search", UiText::browser_search},
+    };
+    for (const auto& [key, text] : captions) {
+        if (QAction* a = action(QString::fromLatin1(key))) a->setText(ui_text(text));
+    }
+    if (!home_.isEmpty() && view_->source() == home_ && start_page(g().data_dir, g().settings.language) != home_) {
+        home();
+    }
 }
 
 QUrl frmBrowser::start_page(const QString& data_dir, int language)
@@ -62,6 +80,7 @@ QUrl frmBrowser::start_page(const QString& data_dir, int language)
 void frmBrowser::home()
 {
     const QUrl url = start_page(g().data_dir, g().settings.language);
+    home_ = url;
     if (QFileInfo(url.toLocalFile()).isFile()) {
         view_->setSource(url);
     } else {

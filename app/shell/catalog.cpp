@@ -133,7 +133,7 @@ bool read_product_list()
 {
     ProductTables t = read_product_tables(g().data_dir);
     if (!t.ok) {
-        messages().message(t.title, t.message);
+        messages().message(MessageKind::error, t.title, t.message);
         return false;
     }
     g().product_list = std::move(t.products);

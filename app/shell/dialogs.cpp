@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
 #include "shell/testi.hpp"
+#include "shell/ui_texts.hpp"
 
 namespace soral {
 
@@ -257,8 +259,6 @@ frmAbout::frmAbout(QWidget* parent)
     auto* top = new QHBoxLayout;
     picture_ = new QLabel;
     picture_->setPixmap(fan_picture(96));
-    picture_->setCursor(Qt::PointingHandCursor);
-    picture_->setToolTip(QStringLiteral("Archive versions"));
     picture_->installEventFilter(this);
     top->addWidget(picture_, 0, Qt::AlignTop);
     auto* line = new QLabel(kAppTitle + QLatin1Char('\n') +
@@ -273,13 +273,18 @@ frmAbout::frmAbout(QWidget* parent)
     line->setFont(f);
     top->addWidget(line, 1);
     layout->addLayout(top);
+    // The archive versions are in sight from the start: a user asking
+    // which data he works with should not have to find a hidden click.
+    versions_heading_ = new QLabel(ui_text(UiText::archive_versions));
+    layout->addWidget(versions_heading_);
     versions_ = new QPlainTextEdit;
     versions_->setReadOnly(true);
     versions_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    versions_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    versions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    versions_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    versions_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     versions_->setMinimumSize(420, 160);
     versions_->hide();
+    versions_heading_->hide();
     layout->addWidget(versions_);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
@@ -290,8 +295,29 @@ frmAbout::frmAbout(QWidget* parent)
 
 void frmAbout::show_versions()
 {
-    versions_->setPlainText(bridge().archive_version(g().settings.language).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString text =
+        bridge().archive_version(g().settings.language).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    versions_->setPlainText(text);
+    // Wide and high enough for every line, within the screen: no line is cut.
+    const QFontMetrics fm(versions_->font());
+    int widest = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+    const int margins = 2 * (versions_->frameWidth() + static_cast<int>(versions_->document()->documentMargin())) +
+                        versions_->verticalScrollBar()->sizeHint().width() + 8;
+    QSize want(widest + margins, fm.lineSpacing() * (static_cast<int>(lines.size()) + 1) + margins);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        want = want.boundedTo(screen->availableGeometry().size() * 0.8);
+    }
+    versions_->setMinimumSize(want.expandedTo(QSize(420, 160)));
+    versions_heading_->show();
     versions_->show();
+}
+
+void frmAbout::showEvent(QShowEvent* event)
+{
+    if (!versions_->isVisible()) show_versions();
+    QDialog::showEvent(event);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
@@ -305,6 +331,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void frmAbout::done(int r)
 {
+    versions_heading_->hide();
     versions_->hide();
     versions_->clear();
     QDialog::done(r);

@@ -89,10 +89,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void done(int r) override;
 
 private:
     QLabel* picture_ = nullptr;
+    QLabel* versions_heading_ = nullptr;
     QPlainTextEdit* versions_ = nullptr;
 };
 

@@ -36,7 +36,7 @@ bool run_archive_installer(const QString& data_dir, StartupUi& ui, const Install
     }
     const QString wine = hooks.find_program(QStringLiteral("wine"));
     if (wine.isEmpty()) {
-        ui.message(QStringLiteral("Archive installer"),
+        ui.message(MessageKind::warning, QStringLiteral("Archive installer"),
                    QStringLiteral("The archive installer\n%1\nis a Windows program and cannot run here: wine is not "
                                   "installed. It has been left in place.")
                        .arg(native));
@@ -45,7 +45,8 @@ bool run_archive_installer(const QString& data_dir, StartupUi& ui, const Install
 
     ui.begin_busy();
     const bool started = hooks.start(wine, {native, QStringLiteral("/Y")}, QFileInfo(native).absolutePath());
-    ui.message(QStringLiteral(" "), QStringLiteral("Installing Archives\nPlease, Press OK to confirm"));
+    ui.message(MessageKind::information, QStringLiteral(" "),
+               QStringLiteral("Installing Archives\nPlease, Press OK to confirm"));
     bool deleted = true;
     if (started) {
         // The installer may still be running and hold its file; try again a
@@ -61,10 +62,10 @@ bool run_archive_installer(const QString& data_dir, StartupUi& ui, const Install
     }
     ui.end_busy();
     if (!started) {
-        ui.message(QStringLiteral("Archive installer"),
+        ui.message(MessageKind::error, QStringLiteral("Archive installer"),
                    QStringLiteral("The archive installer\n%1\ncould not be started.").arg(native));
     } else if (!deleted) {
-        ui.message(QStringLiteral("Archive installer"),
+        ui.message(MessageKind::warning, QStringLiteral("Archive installer"),
                    QStringLiteral("The archive installer\n%1\ncould not be deleted. Please delete it, or it will be "
                                   "offered again at the next start.")
                        .arg(native));

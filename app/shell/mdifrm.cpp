@@ -3,19 +3,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 
 #include "shell/browser.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/files.hpp"
 #include "shell/global.hpp"
 #include "shell/messages.hpp"
+#include "shell/printer.hpp"
 #include "shell/settings.hpp"
 #include "shell/shell_window.hpp"
 #include "shell/testi.hpp"
@@ -98,7 +103,7 @@ MDIfrm::MDIfrm()
 
     // The information browser belongs to the shell: it is always there.
     auto* browser = new frmBrowser;
-    attach(ChildKind::info, browser, nullptr);
+    attach(ChildKind::info, browser, browser);
     load_text();
     show_units();
 }
@@ -170,7 +175,14 @@ void MDIfrm::show_child(ChildKind kind)
     }
     area_->setActiveSubWindow(sub);
     sub->widget()->setFocus();
-    if (kind != ChildKind::info) area_->cascadeSubWindows();
+    if (kind != ChildKind::info) {
+        area_->cascadeSubWindows();
+        // Cascading gives each window its own size; the one just opened
+        // takes the rest of the client area, so its grid shows more rows.
+        const QRect room = area_->viewport()->rect();
+        const QSize own = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+        sub->resize(QSize(room.right() - sub->x() + 1, room.bottom() - sub->y() + 1).expandedTo(own));
+    }
     if (std::find(opened_.begin(), opened_.end(), sub) == opened_.end()) opened_.push_back(sub);
 }
 
@@ -220,7 +232,9 @@ void MDIfrm::apply_language(int language, int previous)
         if (loaded != CustomLoad::ok) {
             // The file has changed since start-up: tell the user and keep
             // the language in force rather than end the session.
-            if (loaded == CustomLoad::end_of_file) messages().message(kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+            if (loaded == CustomLoad::end_of_file) {
+                messages().message(MessageKind::error, kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+            }
             g().settings.language = static_cast<qint16>(previous);
             if (previous >= 1 && previous <= 5) load_builtin(previous);
             return;
@@ -252,28 +266,94 @@ void MDIfrm::open_about()
     dialog.exec();
 }
 
+std::unique_ptr<QPrintDialog> MDIfrm::printer_setup_dialog(QWidget* parent)
+{
+    // The choice made here stays in the program's one printer for the rest
+    // of the run: every report prints on it.
+    auto dialog = std::make_unique<QPrintDialog>(&program_printer(), parent);
+    dialog->setWindowTitle(without_mnemonic(txt(Txt::menu, 2)));
+    // Setting up, not printing: no page range or copies to choose here.
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // It keeps a choice; it prints nothing.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    }
+    return dialog;
+}
+
 void MDIfrm::open_printer_setup()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    const std::unique_ptr<QPrintDialog> dialog = printer_setup_dialog(this);
+    dialog->exec();
+}
+
+QString window_settings_path(const QString& start_dir) { return path_or_new(start_dir, QStringLiteral("soral.ini")); }
+
+QSize MDIfrm::needed_size(const QRect& available) const
+{
+    // The 9696 x 7272 twips of old were meant for the fonts of their time:
+    // today's child windows need more, and the result grids are better for
+    // every row they can show.
+    QSize child(0, 0);
+    for (std::size_t k = 0; k < subs_.size(); ++k) {
+        if (!subs_[k] || static_cast<ChildKind>(k) == ChildKind::info) continue;
+        child = child.expandedTo(subs_[k]->sizeHint().expandedTo(subs_[k]->size()));
+    }
+    const int chrome_w = width() - area_->viewport()->width();
+    const int chrome_h = height() - area_->viewport()->height();
+    QSize need = QSize(twips_to_pixels(9696, this, true), twips_to_pixels(7272, this, false))
+                     .expandedTo(child + QSize(chrome_w, chrome_h));
+    // Use most of the screen: the extra room goes to the result grids.
+    need = need.expandedTo(available.size() * 0.85);
+    // The window manager's frame around the window takes room on screen too.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return need.boundedTo(available.size() - frame);
+}
+
+void MDIfrm::save_geometry() const
+{
+    if (g().start_dir.isEmpty()) return;
+    QSettings settings(window_settings_path(g().start_dir), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("MainWindow/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("MainWindow/state"), saveState());
+    settings.sync();
+}
+
+bool MDIfrm::restore_geometry()
+{
+    if (g().start_dir.isEmpty()) return false;
+    const QString path = find_path(g().start_dir, QStringLiteral("soral.ini"));
+    if (path.isEmpty()) return false;
+    QSettings settings(path, QSettings::IniFormat);
+    const QByteArray geometry = settings.value(QStringLiteral("MainWindow/geometry")).toByteArray();
+    // A damaged entry is ignored: the window then opens at its default size.
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) return false;
+    restoreState(settings.value(QStringLiteral("MainWindow/state")).toByteArray());
+    return true;
 }
 
 void MDIfrm::place_on_screen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize s = screen ? screen->size() : QSize(1024, 768);
-    if (s.width() > 1024 && s.height() > 768) {
-        resize(twips_to_pixels(9696, this, true), twips_to_pixels(7272, this, false));
-        centre_window(this);
-        showNormal();
-    } else {
+    if (s.width() <= 1024 || s.height() <= 768) {
         showMaximized();
+        return;
     }
+    if (restore_geometry()) {
+        // restoreGeometry brings a window of another screen back into view.
+        show();
+        return;
+    }
+    ensurePolished();
+    resize(needed_size(screen->availableGeometry()));
+    centre_window(this);
+    showNormal();
 }
 
 void MDIfrm::closeEvent(QCloseEvent* event)
 {
+    save_geometry();
     for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->hide();
     event->accept();
 }

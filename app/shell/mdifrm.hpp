@@ -5,10 +5,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
 class QMdiSubWindow;
+class QPrintDialog;
 
 namespace soral {
 
@@ -54,6 +56,8 @@ public:
     void open_user_dialog();
     void open_about();
     void open_printer_setup();
+    // File > Printer Setup: the setup dialog on the program's printer.
+    static std::unique_ptr<QPrintDialog> printer_setup_dialog(QWidget* parent);
 
     QMdiArea* area() const { return area_; }
     QAction* menu_action(int index) const;  // by txt_menu index (0..31)
@@ -61,9 +65,18 @@ public:
     QAction* us_action() const { return us_; }
     QAction* metric_action() const { return metric_; }
 
-    // Size rule: a normal window of 9696 x 7272 twips when the screen is
-    // larger than 1024 x 768 both ways, else maximised.
+    // Size rule: maximised on a screen of 1024 x 768 or less. On a larger
+    // screen the geometry of the last run when there is one, else a normal
+    // window large enough for every child window at its own size (within the
+    // available screen), centred.
     void place_on_screen();
+    // The size a normal main window needs so that every child window fits
+    // its client area at the child's own size, within `available`.
+    QSize needed_size(const QRect& available) const;
+    // Saves the geometry and state in the program's settings file.
+    void save_geometry() const;
+    // Restores them; false when the file holds none.
+    bool restore_geometry();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +96,10 @@ private:
     std::array<ShellWindow*, 4> shells_{};
     std::vector<QMdiSubWindow*> opened_;  // in order of first showing
 };
+
+// The program's own settings beside tal_def.ini (which keeps its fixed
+// layout): the main window's geometry between runs.
+QString window_settings_path(const QString& start_dir);
 
 // Twips (1440 to the inch) to pixels on `w`'s screen.
 int twips_to_pixels(int twips, const QWidget* w, bool horizontal = true);

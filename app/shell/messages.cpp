@@ -2,18 +2,35 @@
 
 #include <QTextStream>
 
+#include "shell/global.hpp"
+#include "shell/testi.hpp"
+
 namespace soral {
 namespace {
+
+const char* kind_name(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::error: return "error";
+    case MessageKind::warning: return "warning";
+    case MessageKind::information: break;
+    }
+    return "information";
+}
 
 class StderrSink final : public MessageSink {
 public:
     void message(const QString& title, const QString& text) override
     {
-        QTextStream(stderr) << title << ": " << text << '\n';
+        message_of_kind(kind_of_title(title), title, text);
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
+        QTextStream(stderr) << kind_name(kind) << ": " << title << ": " << text << '\n';
     }
     bool ask(const QString& title, const QString& text) override
     {
-        message(title, text);
+        message_of_kind(MessageKind::information, title, text);
         return false;
     }
 };
@@ -27,6 +44,24 @@ StderrSink& fallback()
 MessageSink* installed = nullptr;
 
 }  // namespace
+
+void MessageSink::message_of_kind(MessageKind, const QString& title, const QString& text) { message(title, text); }
+
+MessageKind kind_of_title(const QString& title)
+{
+    if (title.isEmpty()) return MessageKind::information;
+    if (title == kErrorTitle || title == kFatalTitle || title == QLatin1String("FATAL ERROR!")) {
+        return MessageKind::error;
+    }
+    if (title == txt(Txt::warning) || title == txt(Txt::dll_titles, 5)) return MessageKind::warning;
+    for (int k = 1; k <= 4; ++k) {
+        if (title == txt(Txt::dll_titles, k)) return MessageKind::error;
+    }
+    // Titles written in English elsewhere in the program.
+    if (title.contains(QLatin1String("ERROR"), Qt::CaseInsensitive)) return MessageKind::error;
+    if (title.contains(QLatin1String("WARNING"), Qt::CaseInsensitive)) return MessageKind::warning;
+    return MessageKind::information;
+}
 
 MessageSink& messages() { return installed ? *installed : fallback(); }
 void set_messages(MessageSink* sink) { installed = sink; }

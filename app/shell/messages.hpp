@@ -6,14 +6,30 @@
 
 namespace soral {
 
+// What a message is, stated where it is raised: it decides the icon, in
+// every language.
+enum class MessageKind { error, warning, information };
+
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     // A modal message with an OK button; returns when the user has read it.
+    // Without a kind, a title the program uses for its errors or warnings
+    // (see `kind_of_title`) gives that kind, any other title information.
     virtual void message(const QString& title, const QString& text) = 0;
+    // A message of a stated kind. Sinks that show the kind override
+    // `message_of_kind`; the default passes it on without the kind.
+    void message(MessageKind kind, const QString& title, const QString& text) { message_of_kind(kind, title, text); }
+    virtual void message_of_kind(MessageKind kind, const QString& title, const QString& text);
     // A Yes/No question; true for Yes.
     virtual bool ask(const QString& title, const QString& text) = 0;
 };
+
+// The kind of a message raised without one, from its title: the fixed error
+// titles and the library's error titles of any language are errors, the
+// warning title of any language and the library's warning titles are
+// warnings, anything else is information.
+MessageKind kind_of_title(const QString& title);
 
 // The sink in force: the one last installed, else one that writes to the
 // standard error stream and answers No.

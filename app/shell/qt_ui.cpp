@@ -9,12 +9,29 @@
 
 namespace soral {
 
+QMessageBox::Icon message_icon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::error: return QMessageBox::Critical;
+    case MessageKind::warning: return QMessageBox::Warning;
+    case MessageKind::information: break;
+    }
+    return QMessageBox::Information;
+}
+
+std::unique_ptr<QMessageBox> message_box(MessageKind kind, const QString& title, const QString& text, QWidget* parent)
+{
+    return std::make_unique<QMessageBox>(message_icon(kind), title, text, QMessageBox::Ok, parent);
+}
+
 void QtMessages::message(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    if (title.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || title == kErrorTitle) box.setIcon(QMessageBox::Critical);
-    if (title.contains(QLatin1String("WARNING"), Qt::CaseInsensitive)) box.setIcon(QMessageBox::Warning);
-    box.exec();
+    message_of_kind(kind_of_title(title), title, text);
+}
+
+void QtMessages::message_of_kind(MessageKind kind, const QString& title, const QString& text)
+{
+    message_box(kind, title, text, QApplication::activeWindow())->exec();
 }
 
 bool QtMessages::ask(const QString& title, const QString& text)

@@ -5,6 +5,8 @@
 
 #include "shell/startup.hpp"
 
+#include <QMessageBox>
+
 class QWidget;
 
 namespace soral {
@@ -12,6 +14,7 @@ namespace soral {
 class QtMessages : public StartupUi {
 public:
     void message(const QString& title, const QString& text) override;
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override;
     bool ask(const QString& title, const QString& text) override;
     int ask_language(int current, bool custom_available) override;
     void ask_user_data(UserSettings& settings) override;
@@ -22,6 +25,11 @@ public:
 private:
     std::unique_ptr<QWidget> busy_;
 };
+
+// The box a message of `kind` is shown in: its icon says the kind.
+QMessageBox::Icon message_icon(MessageKind kind);
+std::unique_ptr<QMessageBox> message_box(MessageKind kind, const QString& title, const QString& text,
+                                         QWidget* parent = nullptr);
 
 // "Arial" and "Times New Roman" are drawn with their metric-compatible
 // Liberation fonts.

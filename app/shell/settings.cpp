@@ -122,7 +122,7 @@ bool save_settings()
     const QString path = settings_path(g().start_dir);
     const QString error = write_settings_file(path, g().settings);
     if (error.isEmpty()) return true;
-    messages().message(kErrorTitle, QStringLiteral("%1 could not be written:\n%2").arg(path, error));
+    messages().message(MessageKind::error, kErrorTitle, QStringLiteral("%1 could not be written:\n%2").arg(path, error));
     return false;
 }
 

@@ -19,7 +19,7 @@ LabelLoad load_startup_labels(int language, const QString& start_dir, MessageSin
     case CustomLoad::ok:
         return LabelLoad::ok;
     case CustomLoad::end_of_file:
-        sink.message(kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
+        sink.message(MessageKind::error, kErrorTitle, QString::fromLatin1(kEndOfFileMessage));
         return LabelLoad::quit;
     case CustomLoad::failed:
         break;
@@ -78,9 +78,10 @@ StartupResult run_startup(const QString& start_dir, StartupUi& ui)
         }
         if (labels == LabelLoad::bad_language) {
             const ErrorInfo error = r.ok ? ErrorInfo{6, kAppTitle, QStringLiteral("Overflow")} : r.error;
-            ui.message(kErrorTitle, general_error_text(error));
-            ui.message(kErrorTitle, QStringLiteral("Configuration file Tal_def.ini was unreadable. It will be erased "
-                                                   "and re-written from scratch."));
+            ui.message(MessageKind::error, kErrorTitle, general_error_text(error));
+            ui.message(MessageKind::error, kErrorTitle,
+                       QStringLiteral("Configuration file Tal_def.ini was unreadable. It will be erased "
+                                      "and re-written from scratch."));
             s.settings = UserSettings{};
             ask = true;
         }
@@ -90,7 +91,7 @@ StartupResult run_startup(const QString& start_dir, StartupUi& ui)
     s.imperial = s.settings.measure_system == 1;
     ProductTables products = read_product_tables(s.data_dir);
     if (!products.ok) {
-        ui.message(products.title, products.message);
+        ui.message(MessageKind::error, products.title, products.message);
         return StartupResult::quit;
     }
     s.product_list = std::move(products.products);

@@ -86,36 +86,56 @@ std::string accessory_file(const SeriesData& s, const std::string& lang)
     return bytes;
 }
 
-std::string index_page(const Catalogue& c)
+// The list of fan ranges in one language ("ENU", "ITA").
+std::string ranges_list(const Catalogue& c, const std::string& lang, const char* sizes, const char* to,
+                        const char* fans, const char* measured)
 {
-    std::string h = "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>" + html_escape(c.title) +
-                    "</title></head>\n<body>\n<h1>" + html_escape(c.title) + "</h1>\n";
-    h += "<p>Fan ranges of this installation. <a href=\"welit.htm\">About the data</a></p>\n";
+    std::string h;
     for (const auto& f : c.families) {
-        h += "<h2>" + f.code + " &ndash; " + html_escape(to_cp1252(f.name.at("ENU"))) + "</h2>\n<ul>\n";
+        h += "<h2>" + f.code + " &ndash; " + html_escape(to_cp1252(f.name.at(lang))) + "</h2>\n<ul>\n";
         for (const auto& s : c.series) {
             if (s.family != f.code) continue;
-            h += "<li><b>" + s.code + "</b> " + html_escape(to_cp1252(s.name.at("ENU"))) + ": sizes " +
-                 std::to_string(static_cast<int>(s.fans.front().param[31])) + " to " +
+            h += "<li><b>" + s.code + "</b> " + html_escape(to_cp1252(s.name.at(lang))) + ": " + sizes + " " +
+                 std::to_string(static_cast<int>(s.fans.front().param[31])) + " " + to + " " +
                  std::to_string(static_cast<int>(s.fans.back().param[31])) + " mm, " + std::to_string(s.fans.size()) +
-                 " fans" + (s.noise.empty() ? "" : ", measured octave spectra") + "</li>\n";
+                 " " + fans + (s.noise.empty() ? "" : std::string(", ") + measured) + "</li>\n";
         }
         h += "</ul>\n";
     }
+    return h;
+}
+
+// The start page of every language but Italian.
+std::string index_page(const Catalogue& c)
+{
+    std::string h = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"windows-1252\"><title>" +
+                    html_escape(c.title) + "</title></head>\n<body>\n<h1>" + html_escape(c.title) + "</h1>\n";
+    h += "<p>Fan ranges of this installation. <a href=\"welit.htm\">Italiano</a></p>\n";
+    h += ranges_list(c, "ENU", "sizes", "to", "fans", "measured octave spectra");
+    h += "<h2>About the data</h2>\n"
+         "<p>Performance curves are total pressure and absorbed power at the reference speed and an air "
+         "density of 1.223 kg/m&sup3;; other speeds and densities follow the fan laws. Sound power levels "
+         "are A-weighted, re 1 pW, with octave bands from 63 Hz to 8 kHz.</p>\n"
+         "<p>Belt drives use narrow V-belts of the sections SPZ, SPA, SPB and SPC.</p>\n";
     h += "</body></html>\n";
     return h;
 }
 
+// The Italian start page.
 std::string welcome_page(const Catalogue& c)
 {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>About the data</title></head>\n"
-           "<body>\n<h1>About the data</h1>\n"
-           "<p>" + html_escape(c.title) + ".</p>\n"
-           "<p>Performance curves are total pressure and absorbed power at the reference speed and an air "
-           "density of 1.223 kg/m&sup3;; other speeds and densities follow the fan laws. Sound power levels "
-           "are A-weighted, re 1 pW, with octave bands from 63 Hz to 8 kHz.</p>\n"
-           "<p>Belt drives use narrow V-belts of the sections SPZ, SPA, SPB and SPC.</p>\n"
-           "<p><a href=\"index.html\">Fan ranges</a></p>\n</body></html>\n";
+    std::string h = "<!DOCTYPE html>\n<html lang=\"it\"><head><meta charset=\"windows-1252\"><title>" +
+                    html_escape(c.title) + "</title></head>\n<body>\n<h1>" + html_escape(c.title) + "</h1>\n";
+    h += "<p>Gamme di ventilatori di questa installazione. <a href=\"index.html\">English</a></p>\n";
+    h += ranges_list(c, "ITA", "grandezze da", "a", "ventilatori", "spettri in banda d'ottava misurati");
+    h += "<h2>I dati</h2>\n"
+         "<p>Le curve caratteristiche danno la pressione totale e la potenza assorbita alla velocit&agrave; di "
+         "riferimento e a una densit&agrave; dell'aria di 1,223 kg/m&sup3;; le altre velocit&agrave; e densit&agrave; "
+         "seguono le leggi di similitudine dei ventilatori. I livelli di potenza sonora sono ponderati A, "
+         "riferiti a 1 pW, con bande d'ottava da 63 Hz a 8 kHz.</p>\n"
+         "<p>Le trasmissioni usano cinghie trapezoidali strette delle sezioni SPZ, SPA, SPB e SPC.</p>\n";
+    h += "</body></html>\n";
+    return h;
 }
 
 }  // namespace

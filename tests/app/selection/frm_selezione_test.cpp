@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QClipboard>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <cstring>
 #include <map>
@@ -21,7 +26,10 @@
 #include "shell/global.hpp"
 #include "shell/mdifrm.hpp"
 #include "shell/messages.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/qt_ui.hpp"
 #include "shell/testi.hpp"
+#include "shell/ui_texts.hpp"
 
 using namespace soral;
 using namespace soral::selection;
@@ -32,6 +40,7 @@ struct Said {
     QString title;
     QString text;
     bool busy_cursor = false;  // shown under the wait cursor
+    MessageKind kind = MessageKind::information;
 };
 
 bool busy() { return QGuiApplication::overrideCursor() != nullptr; }
@@ -39,7 +48,14 @@ bool busy() { return QGuiApplication::overrideCursor() != nullptr; }
 class RecordingSink : public MessageSink {
 public:
     std::vector<Said> said;
-    void message(const QString& title, const QString& text) override { said.push_back({title, text, busy()}); }
+    void message(const QString& title, const QString& text) override
+    {
+        message_of_kind(kind_of_title(title), title, text);
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
+        said.push_back({title, text, busy(), kind});
+    }
     bool ask(const QString&, const QString&) override { return false; }
 };
 
@@ -123,6 +139,15 @@ private slots:
     void unit_switch_rewrites_one_fan();
     void language_change();
     void in_the_main_window();
+    void pasting_data();
+    void pasting();
+    void auto_density_shows_what_start_uses();
+    void enter_in_a_field_starts();
+    void results_explained();
+    void german_warning_has_its_icon();
+    void fits_the_main_window_data();
+    void fits_the_main_window();
+    void geometry_kept_between_runs();
 
 private:
     void tick(const QString& code);
@@ -140,12 +165,22 @@ void FrmSelezioneTest::initTestCase()
     api.multi_fans = &fake_multifans;
     bridge().set_api(api);
     set_fan_detail_opener([this](QWidget*) { opened_ = bridge().current_fan; });
+    // Description texts of one series and its family, as the data kit
+    // writes them (Windows-1252, CR LF).
+    QDir().mkpath(QStringLiteral("TALVERO_IT"));
+    for (const auto& [name, text] : {std::pair{"TALVERO_IT/AAA_ENU.txt", "Centrifugal fans.\r\nSingle inlet.\r\n"},
+                                     std::pair{"TALVERO_IT/AAA-B1_ENU.txt", "Backward curved blades.\r\n"}}) {
+        QFile file(QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
 }
 
 void FrmSelezioneTest::init()
 {
     Global& s = g();
     s.start_dir = QDir::currentPath();
+    s.data_dir = data_dir_of(s.start_dir);
     QFile::remove(QStringLiteral("tal_def.ini"));
     s.separators.decimal = QLatin1Char(',');  // a comma locale: every number below uses it
     s.settings = UserSettings{};
@@ -224,6 +259,7 @@ void FrmSelezioneTest::start_checks()
     QCOMPARE(sink_.said.size(), std::size_t(1));
     QCOMPARE(sink_.said[0].title, QStringLiteral("WARNING!"));
     QCOMPARE(sink_.said[0].text, message);
+    QCOMPARE(sink_.said[0].kind, MessageKind::warning);
     QVERIFY(w_->focusWidget());
     QCOMPARE(w_->focusWidget()->objectName(), focus);
     QVERIFY(library.asked.empty());
@@ -302,9 +338,17 @@ void FrmSelezioneTest::typed_keys()
     type_into(kPressure, QStringLiteral("-5"));
     QCOMPARE(w_->field(kPressure)->text(), QStringLiteral("5"));
 
-    // The point is not this user's separator, the keypad's decimal key is.
-    type_into(kFlow, QStringLiteral("2.5"));
-    QCOMPARE(w_->field(kFlow)->text(), QStringLiteral("25"));
+    // Under a German locale the main keyboard's "." and "," and the
+    // keypad's decimal key all type the comma; a second one is dropped.
+    QLocale de_DE(QLocale::German, QLocale::Germany);
+    de_DE.setNumberOptions(de_DE.numberOptions() & ~QLocale::OmitGroupSeparator);
+    g().separators = separators_from(de_DE.toString(1000.1, 'f', 1), de_DE.groupSeparator().at(0));
+    QCOMPARE(g().separators.decimal, QLatin1Char(','));
+    type_into(kPressure, QStringLiteral("2.5"));
+    QCOMPARE(w_->field(kPressure)->text(), QStringLiteral("2,5"));
+    QCOMPARE(selection_state().input.value[kPressure], 2.5);
+    type_into(kFlow, QStringLiteral("2,5."));
+    QCOMPARE(w_->field(kFlow)->text(), QStringLiteral("2,5"));
     type_into(kFlow, QStringLiteral("2"));
     QTest::keyClick(w_->field(kFlow), Qt::Key_Period, Qt::KeypadModifier);
     QTest::keyClicks(w_->field(kFlow), QStringLiteral("5,"));
@@ -357,7 +401,7 @@ void FrmSelezioneTest::series_toggle_and_reduction_field()
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(g().product_list[2].selected);
     QVERIFY(w_->field(kFlowReduction)->isEnabled());
-    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Space);
     QVERIFY(!g().product_list[2].selected);
     QVERIFY(w_->field(kFlowReduction)->isEnabled());  // nothing closes it again
     QCOMPARE(list->item(2)->icon().pixmap(16).toImage(), off.pixmap(16).toImage());
@@ -506,13 +550,13 @@ void FrmSelezioneTest::unit_switch_rewrites_one_fan()
 
 void FrmSelezioneTest::language_change()
 {
-    QCOMPARE(w_->start_button()->text(), QStringLiteral("SELECTION"));
+    QCOMPARE(w_->start_button()->text(), QStringLiteral("S&ELECTION"));  // Alt+S opens the Set-Up menu
     QCOMPARE(w_->sort_button(4)->toolTip(), QStringLiteral("Fan Speed"));
     QCOMPARE(w_->field_label(kFlow)->text(), QStringLiteral(" Volume Flow"));
     load_builtin(1);
     w_->inizializzazione_testi();
-    QCOMPARE(w_->start_button()->text(), txt(Txt::selection, -2));
-    QVERIFY(w_->start_button()->text() != QStringLiteral("SELECTION"));
+    QCOMPARE(without_mnemonic(w_->start_button()->text()), txt(Txt::selection, -2));
+    QVERIFY(w_->start_button()->text() != QStringLiteral("S&ELECTION"));
     QCOMPARE(w_->windowTitle(), txt(Txt::selection, -1));
     load_builtin(2);
 }
@@ -533,6 +577,11 @@ void FrmSelezioneTest::in_the_main_window()
     QVERIFY(w->isVisible());
     tick(QStringLiteral("AAA-B1"));  // the series flag is shared: w_ ticks it for w
     w->start_button()->click();
+    // Without a fan detail window a double click says so where the user looks.
+    set_fan_detail_opener(nullptr);
+    double_click(w->grid(), 2);
+    QCOMPARE(main.statusBar()->currentMessage(), ui_text(UiText::no_fan_detail));
+    set_fan_detail_opener([this](QWidget*) { opened_ = bridge().current_fan; });
     main.choose_units(true);
     QCOMPARE(w->grid()->item(2, 3)->text(), QStringLiteral("2,743"));
     QCOMPARE(w->grid()->item(1, 5)->text(), QStringLiteral("fpm    "));
@@ -543,6 +592,208 @@ void FrmSelezioneTest::in_the_main_window()
     QVERIFY(w->windowTitle() != QStringLiteral("FAN SELECTION"));
     main.apply_language(2, 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("FAN SELECTION"));
+}
+
+void FrmSelezioneTest::pasting_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("from_menu");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+    // The field starts as 10000 (flow) or 20,5 (temperature), all selected.
+    QTest::newRow("comma, Ctrl+V") << int(kFlow) << "1,5" << false << "1,5" << 1.5;
+    QTest::newRow("point, Ctrl+V") << int(kFlow) << "1.5" << false << "1,5" << 1.5;
+    QTest::newRow("point, context menu") << int(kFlow) << "1.5" << true << "1,5" << 1.5;
+    QTest::newRow("negative temperature") << int(kTemperature) << "-3.5" << false << "-3,5" << -3.5;
+    QTest::newRow("abc refused") << int(kFlow) << "abc" << false << "10000" << 10000.0;
+    QTest::newRow("abc15.57 refused from the menu") << int(kFlow) << "abc15.57" << true << "10000" << 10000.0;
+}
+
+void FrmSelezioneTest::pasting()
+{
+    QFETCH(int, field);
+    QFETCH(QString, pasted);
+    QFETCH(bool, from_menu);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    if (field == kTemperature) type_into(kTemperature, QStringLiteral("20,5"));
+    w_->field(kPressure)->setFocus();
+    MaskField* f = w_->field(field);
+    f->setFocus();
+    f->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    if (from_menu) {
+        const std::unique_ptr<QMenu> menu(f->create_context_menu());
+        QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+    } else {
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(f->text(), shown);
+    QCOMPARE(selection_state().input.value[std::size_t(field)], value);
+}
+
+void FrmSelezioneTest::auto_density_shows_what_start_uses()
+{
+    // Fixed with a typed 68, then back to Auto: the greyed field shows the
+    // density worked out from 20,544 °C at 0 m, as Start will use it.
+    w_->fixed_density_option()->click();
+    type_into(kDensity, QStringLiteral("68"));
+    w_->auto_density_option()->click();
+    QVERIFY(!w_->field(kDensity)->isEnabled());
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("1,20001"));
+    // -10 °C: 101325 / (263,15 K × 287,5) = 1,339292 kg/m³.
+    type_into(kTemperature, QStringLiteral("-10"));
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("1,33929"));
+    // Switching the temperature unit keeps the density it shows.
+    w_->unit_list(kTemperature)->setCurrentIndex(1);
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("1,33929"));
+    // Back to Fixed: the stored value, which Start then sends.
+    w_->fixed_density_option()->click();
+    QCOMPARE(w_->field(kDensity)->text(), QStringLiteral("68"));
+}
+
+void FrmSelezioneTest::enter_in_a_field_starts()
+{
+    tick(QStringLiteral("AAA-B1"));
+    type_into(kFlow, QStringLiteral("12000"));
+    QTest::keyClick(w_->field(kFlow), Qt::Key_Return);
+    QCOMPARE(library.asked, std::vector<std::string>{"AAA-B1"});
+    QCOMPARE(library.last_duty.flow, 12000.0);
+}
+
+void FrmSelezioneTest::results_explained()
+{
+    library.fans["AAA-B1"] = {fan("AAA 1000 B1", "", 0.80f, 1450, 2, 10),
+                              fan("AAA 500 B1", "TOO LEFT", 0.75f, 900, 2, 10),
+                              fan("AAA 630 B1", "OUT OF LIMIT", 0.70f, 800, 2, 10)};
+    tick(QStringLiteral("AAA-B1"));
+    type_into(kMotorEfficiency, QStringLiteral("0"));
+    w_->start_button()->click();
+    QTableWidget* grid = w_->grid();
+    // Each mark explains itself, and the legend explains them all.
+    QCOMPARE(grid->item(3, 8)->toolTip(), txt(Txt::messages, 7).replace(QStringLiteral(" \n"), QStringLiteral("\n")));
+    QCOMPARE(grid->item(4, 8)->toolTip(), ui_text(UiText::mark_out_of_limits));
+    QVERIFY(grid->item(2, 8)->toolTip().isEmpty());
+    QVERIFY(w_->legend()->isVisible());
+    QVERIFY(w_->legend()->text().startsWith(QStringLiteral("+  left of the recommended range")));
+    // With a motor efficiency of 0 the SFP cell is empty and says why.
+    QCOMPARE(grid->item(2, 7)->text(), QString());
+    QCOMPARE(grid->item(2, 7)->toolTip(), ui_text(UiText::sfp_no_efficiency));
+    // The ranking column shows its direction; sizes sort by value.
+    QVERIFY(w_->sort_button(1)->text().endsWith(QStringLiteral(" \u25BC")));
+    grid->setFocus();  // a user reading the grid clicks a heading
+    QTest::mouseClick(w_->sort_button(0), Qt::LeftButton);
+    QCOMPARE(grid->item(2, 0)->text(), QStringLiteral("AAA 500 B1"));
+    // The sorted list still shows its first fan as the chosen one.
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->item(2, 1)->background().color(), QColor(0, 0, 128));
+    QCOMPARE(grid->item(3, 0)->text(), QStringLiteral("AAA 630 B1"));
+    QCOMPARE(grid->item(4, 0)->text(), QStringLiteral("AAA 1000 B1"));
+    QCOMPARE(w_->sort_button(0)->text(), QStringLiteral("Fan Type \u25B2"));
+    QCOMPARE(w_->sort_button(1)->text(), QStringLiteral("Tot.Eff."));
+    QVERIFY(w_->sort_button(0)->toolTip().contains(QStringLiteral("sorted ascending")));
+    w_->sort_button(0)->click();
+    QCOMPARE(w_->sort_button(0)->text(), QStringLiteral("Fan Type \u25BC"));
+    QCOMPARE(grid->item(2, 0)->text(), QStringLiteral("AAA 1000 B1"));
+    // A series tells what it is from the description texts.
+    const QString tip = w_->series_list()->item(0)->toolTip();
+    QVERIFY2(tip.startsWith(QStringLiteral("AAA-B1\nCentrifugal fans.\nBackward curved")), qPrintable(tip));
+}
+
+void FrmSelezioneTest::german_warning_has_its_icon()
+{
+    load_builtin(1);
+    frmSelezione w;
+    w.start_button()->click();  // no series ticked
+    load_builtin(2);
+    QCOMPARE(sink_.said.size(), std::size_t(1));
+    QCOMPARE(sink_.said[0].title, QStringLiteral("ACHTUNG!"));
+    QCOMPARE(sink_.said[0].kind, MessageKind::warning);
+    const auto box = message_box(sink_.said[0].kind, sink_.said[0].title, sink_.said[0].text);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    // A caller that gives no kind still gets it for the program's own titles.
+    load_builtin(4);
+    QCOMPARE(kind_of_title(QStringLiteral("ATTENTION !")), MessageKind::warning);
+    QCOMPARE(kind_of_title(txt(Txt::dll_titles, 1)), MessageKind::error);
+    QCOMPARE(kind_of_title(QStringLiteral("Archive installer")), MessageKind::information);
+    load_builtin(2);
+}
+
+void FrmSelezioneTest::fits_the_main_window_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Deutsch") << 1;
+    QTest::newRow("English") << 2;
+    QTest::newRow("Español") << 3;
+    QTest::newRow("Français") << 4;
+    QTest::newRow("Italiano") << 5;
+}
+
+void FrmSelezioneTest::fits_the_main_window()
+{
+    // A 1600 x 1000 screen: the main window opens at its default size and
+    // Open > Selection shows every control without scrolling.
+    QFETCH(int, language);
+    load_builtin(language);
+    g().settings.language = static_cast<qint16>(language);
+    library.fans["AAA-B1"] = {fan("AAA 250 B1", "", 0.80f, 1450, 2, 10)};
+    MDIfrm main;
+    auto* w = new frmSelezione;
+    main.attach(ChildKind::selection, w, w);
+    main.resize(main.needed_size(QRect(0, 0, 1600, 1000)));
+    QVERIFY(main.width() <= 1600 && main.height() <= 1000);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.menu_action(12)->trigger();
+    QCoreApplication::processEvents();
+    const QRect client = main.area()->viewport()->rect();
+    auto inside = [&](QWidget* c) {
+        return c->isVisible() && client.contains(QRect(c->mapTo(main.area()->viewport(), QPoint(0, 0)), c->size()));
+    };
+    QVERIFY(inside(w->start_button()));
+    QVERIFY(inside(w->details_button()));
+    QVERIFY(inside(w->custom_correction_option()));
+    QVERIFY(inside(w->legend()));
+    QVERIFY(inside(main.sub_window(ChildKind::selection)));
+    // Captions are not cut.
+    for (QPushButton* b : {w->start_button(), w->details_button()}) {
+        QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(without_mnemonic(b->text())));
+    }
+    // The grid takes the room: far more than the 7 fan rows of old.
+    QVERIFY2(w->grid()->viewport()->height() / w->grid()->verticalHeader()->defaultSectionSize() >= 20,
+             qPrintable(QString::number(w->grid()->viewport()->height())));
+    QVERIFY(w->start_button()->text().contains(QLatin1Char('&')));
+    load_builtin(2);
+    g().settings.language = 2;
+}
+
+void FrmSelezioneTest::geometry_kept_between_runs()
+{
+    const QRect placed(40, 30, 700, 500);  // inside the 800 x 600 offscreen screen
+    {
+        MDIfrm first;
+        first.setGeometry(placed);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        first.close();
+    }
+    QVERIFY(QFile::exists(QStringLiteral("soral.ini")));
+    // tal_def.ini keeps its own layout: nothing of the window goes there.
+    QVERIFY(!QFile::exists(QStringLiteral("tal_def.ini")));
+    MDIfrm second;
+    QVERIFY(second.restore_geometry());
+    QCOMPARE(second.geometry().size(), placed.size());
+    // A damaged entry is ignored.
+    {
+        QSettings ini(QStringLiteral("soral.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("MainWindow/geometry"), QByteArray("garbage"));
+    }
+    MDIfrm third;
+    QVERIFY(!third.restore_geometry());
+    QFile::remove(QStringLiteral("soral.ini"));
 }
 
 QTEST_MAIN(FrmSelezioneTest)

@@ -59,6 +59,12 @@ private slots:
     void limit_marks();
     void units_row();
     void column_sort();
+    void designation_order_data();
+    void designation_order();
+    void pasted_numbers_data();
+    void pasted_numbers();
+    void mnemonics_data();
+    void mnemonics();
     void efficiency_rank();
 };
 
@@ -297,7 +303,84 @@ void SelectionLogicTest::column_sort()
     const std::vector<QString> names = {QStringLiteral("bbb 315"), QStringLiteral("AAA 250"), QString(),
                                         QStringLiteral("AAA 250")};
     QCOMPARE(sorted_order(names, false, comma), (std::vector<int>{2, 1, 3, 0}));
-    QVERIFY(compare_cells(QStringLiteral("3.5"), QStringLiteral("12"), comma) > 0);  // "." makes it text
+    // "." makes it text under a comma locale; its digit runs still compare by value.
+    QVERIFY(compare_cells(QStringLiteral("3.5"), QStringLiteral("12"), comma) < 0);
+}
+
+void SelectionLogicTest::designation_order_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("size by value") << "CBK 500 R" << "CBK 1000 R";
+    QTest::newRow("family before size") << "AXV 1000 M" << "CBK 500 R";
+    QTest::newRow("same size, series") << "CBK 500 R" << "CBK 500 S";
+    QTest::newRow("case ignored first") << "cbk 500 R" << "CBK 630 R";
+    QTest::newRow("leading zeros") << "KJR 080 A" << "KJR 100 A";
+    QTest::newRow("prefix first") << "CBK 500" << "CBK 500 R";
+    QTest::newRow("digits after text") << "CFW-S 9" << "CFW-S 10";
+}
+
+void SelectionLogicTest::designation_order()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(compare_text(first, second) < 0);
+    QVERIFY(compare_text(second, first) > 0);
+    QCOMPARE(compare_text(first, first), 0);
+    // A designation column sorts the same way.
+    QCOMPARE(sorted_order({second, first}, false, QLatin1Char(',')), (std::vector<int>{1, 0}));
+}
+
+void SelectionLogicTest::pasted_numbers_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("number");  // empty: refused
+    QTest::newRow("locale comma") << int(kFlow) << "," << "1,5" << "1,5";
+    QTest::newRow("C point under comma") << int(kFlow) << "," << "1.5" << "1,5";
+    QTest::newRow("blanks around") << int(kFlow) << "," << " 12\n" << "12";
+    QTest::newRow("letters") << int(kFlow) << "," << "abc" << "";
+    QTest::newRow("letters before a number") << int(kFlow) << "," << "abc15.57" << "";
+    QTest::newRow("both separators") << int(kFlow) << "," << "1.234,5" << "";
+    QTest::newRow("two separators") << int(kFlow) << "," << "1,2,3" << "";
+    QTest::newRow("lone separator") << int(kFlow) << "," << "," << "";
+    QTest::newRow("minus in pressure") << int(kPressure) << "," << "-3" << "";
+    QTest::newRow("minus in temperature") << int(kTemperature) << "," << "-3.5" << "-3,5";
+    QTest::newRow("minus not in front") << int(kTemperature) << "," << "3-5" << "";
+    QTest::newRow("exponent") << int(kFlow) << "." << "1e3" << "";
+    QTest::newRow("comma under point locale") << int(kFlow) << "." << "1,5" << "";
+    QTest::newRow("point locale") << int(kFlow) << "." << "1.5" << "1.5";
+}
+
+void SelectionLogicTest::pasted_numbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, decimal);
+    QFETCH(QString, pasted);
+    QFETCH(QString, number);
+    QCOMPARE(pasted_number(field, pasted, decimal.at(0)), number);
+}
+
+void SelectionLogicTest::mnemonics_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("caption");
+    // The main window's menu letters of each language: F O S H, D F E H, ...
+    QTest::newRow("English") << "SELECTION" << "FOSH" << "S&ELECTION";
+    QTest::newRow("Deutsch") << "AUSWAHL" << "DFEH" << "&AUSWAHL";
+    QTest::newRow("Italiano") << "SELEZIONE" << "FAIG" << "&SELEZIONE";
+    QTest::newRow("ampersand kept") << "A&B" << "A" << "A&&&B";
+    QTest::newRow("all taken") << "AB" << "ab" << "AB";
+}
+
+void SelectionLogicTest::mnemonics()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, taken);
+    QFETCH(QString, caption);
+    QCOMPARE(with_mnemonic(text, taken), caption);
 }
 
 void SelectionLogicTest::efficiency_rank()

@@ -3,14 +3,18 @@
 // windows, the About box, the language and user data dialogs, the
 // information browser.
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtEndian>
 #include <cstring>
@@ -19,6 +23,7 @@
 #include "shell/browser.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/mdifrm.hpp"
+#include "shell/printer.hpp"
 #include "shell/qt_ui.hpp"
 #include "shell/settings.hpp"
 #include "shell/shell_window.hpp"
@@ -78,12 +83,14 @@ private slots:
     void deutsch_to_english_leaves_no_german_text();
     void about_title_data();
     void about_title();
-    void about_picture_shows_archive_versions();
+    void about_shows_archive_versions();
     void language_dialog();
     void first_run_dialogs_run_modal();
     void user_data_dialog();
     void browser_start_page_data();
     void browser_start_page();
+    void browser_follows_the_language();
+    void printer_setup_uses_the_program_printer();
     void screenshot();
 };
 
@@ -200,17 +207,17 @@ void WindowTest::about_title()
     QCOMPARE(without_mnemonic(QStringLiteral("Save && &Exit")), QStringLiteral("Save & Exit"));
 }
 
-void WindowTest::about_picture_shows_archive_versions()
+void WindowTest::about_shows_archive_versions()
 {
     EngineApi api;
     api.arc_version = fake_version;
     bridge().set_api(api);
     frmAbout about;
     about.show();
-    QVERIFY(!about.versions()->isVisible());
-    QTest::mouseClick(about.picture(), Qt::LeftButton);
+    // In sight without a click, every line whole.
     QVERIFY(about.versions()->isVisible());
     QCOMPARE(about.versions()->toPlainText(), QStringLiteral("AAA-B1  2026/01\nBBB-B2  2025/11"));
+    QVERIFY(!about.versions()->horizontalScrollBar()->isVisible());
     about.accept();
     QVERIFY(about.versions()->toPlainText().isEmpty());
     QVERIFY(!about.versions()->isVisible());
@@ -321,6 +328,38 @@ void WindowTest::browser_start_page()
     browser.action(QStringLiteral("Forward"))->trigger();
     browser.action(QStringLiteral("Home"))->trigger();
     QVERIFY(browser.view()->toPlainText().contains(expected));
+}
+
+void WindowTest::browser_follows_the_language()
+{
+    WorkDir dir(QStringLiteral("Talvero_it"));
+    dir.write_data(QStringLiteral("Info/index.html"), "<html><body><h1>English pages</h1></body></html>");
+    dir.write_data(QStringLiteral("Info/welit.htm"), "<html><body><h1>Pagine italiane</h1></body></html>");
+    g().settings.language = 2;
+    MDIfrm main;
+    auto* browser = static_cast<frmBrowser*>(main.sub_window(ChildKind::info)->widget());
+    QCOMPARE(browser->action(QStringLiteral("Back"))->text(), QStringLiteral("Back"));
+    main.apply_language(5, 2);
+    QCOMPARE(browser->action(QStringLiteral("Back"))->text(), QStringLiteral("Indietro"));
+    QCOMPARE(browser->action(QStringLiteral("Home"))->text(), QStringLiteral("Home"));
+    // The start page shown was the English one: the Italian one replaces it.
+    QVERIFY(browser->view()->toPlainText().contains(QStringLiteral("Pagine italiane")));
+    main.apply_language(1, 5);
+    QCOMPARE(browser->action(QStringLiteral("Refresh"))->text(), QStringLiteral("Aktualisieren"));
+    load_builtin(2);
+}
+
+void WindowTest::printer_setup_uses_the_program_printer()
+{
+    // The choice made in File > Printer Setup lands in the one printer
+    // every report prints on.
+    const auto dialog = MDIfrm::printer_setup_dialog(nullptr);
+    QCOMPARE(dialog->printer(), &program_printer());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Printer Setup"));
+    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
 }
 
 void WindowTest::screenshot()

@@ -204,7 +204,13 @@ TEST(SampleCatalogue, DumpsGiveBackWhatTheSourcesSay)
     }
     EXPECT_GT(fs::file_size(sample().dir / "logo.bmp"), 54u);
     EXPECT_TRUE(fs::exists(sample().dir / "Info" / "index.html"));
-    EXPECT_TRUE(fs::exists(sample().dir / "Info" / "welit.htm"));
+    // The Italian start page is Italian, series names included.
+    std::ifstream welit(sample().dir / "Info" / "welit.htm", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(welit)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("lang=\"it\""), std::string::npos);
+    EXPECT_NE(page.find("Gamme di ventilatori"), std::string::npos);
+    EXPECT_NE(page.find("Ventilatori assiali"), std::string::npos);
+    EXPECT_EQ(page.find("Axial fans"), std::string::npos);
 }
 
 // Similar fans have the same efficiency at similar points: the peak of every
