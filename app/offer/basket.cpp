@@ -86,11 +86,11 @@ int BasketSession::add_fan()
     const bool known = std::any_of(basket_.fans.begin(), basket_.fans.end(),
                                    [this](const BasketFan& f) { return f.entry == pick_.entry; });
     if (known) {
-        messages().message(txt(Txt::warning), txt(Txt::messages, 1));
+        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 1));
         return -1;
     }
     if (fan_count() >= kMaxFans) {
-        messages().message(txt(Txt::warning), extra(Extra::basket_full));
+        messages().message(MessageKind::warning, txt(Txt::warning), extra(Extra::basket_full));
         return -1;
     }
     BasketFan fan;
@@ -100,7 +100,7 @@ int BasketSession::add_fan()
         fan.offered << accessory_text(a);
     }
     if (pick_.accessories.size() > static_cast<std::size_t>(kMaxAccessories))
-        messages().message(txt(Txt::warning), extra(Extra::accessories_cut));
+        messages().message(MessageKind::warning, txt(Txt::warning), extra(Extra::accessories_cut));
     basket_.fans.push_back(std::move(fan));
     current_ = fan_count() - 1;
     accessories_enabled_ = true;
@@ -141,7 +141,7 @@ int BasketSession::add_accessories(std::vector<int> rows)
         const bool known = std::any_of(fan->chosen.begin(), fan->chosen.end(),
                                        [&](const ChosenAccessory& a) { return a.text == text; });
         if (known) {
-            messages().message(txt(Txt::warning), txt(Txt::messages, 2));
+            messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 2));
             continue;
         }
         if (fan->chosen.size() >= static_cast<std::size_t>(kMaxAccessories)) break;

@@ -140,7 +140,7 @@ void frm_printbox::print_pressed()
     store();
     if (!printer_available()) {
         // Nothing is lost without a printer: the report can go to a file.
-        messages().message(txt(Txt::warning), extra(Extra::no_printer));
+        messages().message(MessageKind::warning, txt(Txt::warning), extra(Extra::no_printer));
         pdf_pressed();
         return;
     }
@@ -177,7 +177,7 @@ bool frm_printbox::save_pdf(const QString& file)
     store();
     const QString failed = report_to_pdf(job_, file);
     if (failed.isEmpty()) return true;
-    messages().message(txt(Txt::warning), extra(Extra::pdf_failed) + failed);
+    messages().message(MessageKind::error, txt(Txt::warning), extra(Extra::pdf_failed) + failed);
     return false;
 }
 
