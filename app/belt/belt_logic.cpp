@@ -104,8 +104,8 @@ BeltMessage error_message(double code)
     } else if (n >= 207 && n <= 209) {
         m.text.clear();  // these codes never had a text
     } else {
-        m.text = QStringLiteral("Belt calculation error %1").arg(std::isfinite(code) ? shortest_text(code, g().separators.decimal)
-                                                                                     : QStringLiteral("?"));
+        const QString shown = std::isfinite(code) ? shortest_text(code, g().separators.decimal) : QStringLiteral("?");
+        m.text = QStringLiteral("Belt calculation failed with code %1").arg(shown);
     }
     return m;
 }

@@ -41,14 +41,14 @@ bool calculate(const BeltStart& start, QWidget* parent)
     const double code = bridge().multi_belt(request, start.fan.name, start.frame.belt_type, drives);
     if (!(code <= 0)) {  // a code above 0, or one that is not a number
         const BeltMessage m = error_message(code);
-        messages().message(m.title, m.text);
+        messages().message(MessageKind::warning, m.title, m.text);
         return false;
     }
     const int count = drive_count(drives);
     if (count == 0) {
         // Success without a single drive: there is nothing to show or to
         // scale the fan to, which is what "no suitable belt set" tells.
-        messages().message(txt(Txt::belt_errors, 200), txt(Txt::belt_errors, 206));
+        messages().message(MessageKind::warning, txt(Txt::belt_errors, 200), txt(Txt::belt_errors, 206));
         return false;
     }
     s.list = drives;

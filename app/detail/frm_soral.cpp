@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "detail/calcolo.hpp"
+#include "detail/energy_frame.hpp"
 #include "selection/selection_state.hpp"
 #include "shell/bridge.hpp"
 #include "shell/fan_archive.hpp"
@@ -337,6 +338,8 @@ void frmSoral::build()
     bg->addWidget(custom_, 1, 6);
     bg->setColumnStretch(2, 1);
     right->addWidget(belt_frame_);
+    energy_frame_ = new EnergyFrame(this);
+    right->addWidget(energy_frame_);
     right->addStretch(1);
     connect(standard_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_standard, this); });
     connect(custom_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_custom, this); });
@@ -370,6 +373,7 @@ void frmSoral::inizializza_testi()
     limits_frame_->setTitle(td(20));
     working_frame_->setTitle(td(21));
     belt_frame_->setTitle(td(23));
+    energy_frame_->inizializza_testi();
     for (int j = 0; j <= 5; ++j) label5_[static_cast<std::size_t>(j)]->setText(td(24 + j));
     standard_->setText(td(30));
     custom_->setText(td(31));
@@ -495,6 +499,9 @@ void frmSoral::fill_values()
     const bool noise_file = !archive_file(archive_name(fan_.name), QStringLiteral(".NSE")).isEmpty();
     image2_->setVisible(noise_file);
     image1_->setVisible(!noise_file);
+
+    const int outlet = static_cast<int>(selection_state().duty.outlet) == 1 ? 1 : 2;
+    energy_frame_->show_figures(bridge().energy_figures(fan_, outlet));
 }
 
 void frmSoral::draw()

@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace soral {
 
+class EnergyFrame;
+
 // The picture box of the chart: keeps its drawing as an image at the
 // screen's pixel density and repaints from it; reports presses and the
 // pointer position in the chart's user scale.
@@ -115,6 +117,7 @@ public:
     QPushButton* c_esci() const { return c_esci_; }
     QPushButton* standard_button() const { return standard_; }
     QPushButton* custom_button() const { return custom_; }
+    EnergyFrame* energy_frame() const { return energy_frame_; }
 
     // The clipboard texts of Ctrl+C and Ctrl+N.
     QString copy_text() const;
@@ -159,6 +162,7 @@ private:
     QPushButton* c_esci_ = nullptr;
     QPushButton* standard_ = nullptr;
     QPushButton* custom_ = nullptr;
+    EnergyFrame* energy_frame_ = nullptr;
 };
 
 // Registers how the selection window opens the fan detail window.

@@ -87,6 +87,7 @@ bool Bridge::load()
         resolve(*lib, "GET_PCURVES", api.curves, missing);
         resolve(*lib, "PRESS_DB_CONST", api.press_db, missing);
         resolve(*lib, "POINTS_DB_CONST", api.points_db, missing);
+        api.energy = reinterpret_cast<decltype(api.energy)>(lib->resolve("GET_ENERGY_FIGURES"));
         library_path_ = lib->fileName();
         library_ = std::move(lib);
         if (!missing.isEmpty()) {
@@ -99,6 +100,18 @@ bool Bridge::load()
     }
     fatal_(QStringLiteral("The library libtalvero.so could not be loaded:") + errors);
     return false;
+}
+
+EnergyFigures Bridge::energy_figures(const FanResultRec& fan, int outlet)
+{
+    EnergyFigures f{};
+    f.code = -1;
+    const EngineApi& a = api();
+    if (!a.energy) return f;
+    const FanResult image = to_image(fan);
+    const qint32 out = outlet;
+    a.energy(&image, &out, &f);
+    return f;
 }
 
 void Bridge::select_series(const QString& code, const EngineDuty& duty)

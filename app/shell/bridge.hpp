@@ -32,6 +32,9 @@ struct EngineApi {
     decltype(&::GET_PCURVES) curves = nullptr;
     decltype(&::PRESS_DB_CONST) press_db = nullptr;
     decltype(&::POINTS_DB_CONST) points_db = nullptr;
+    // Resolved when the library has it; an older library leaves it empty and
+    // the energy figures are shown as not available.
+    decltype(&::GET_ENERGY_FIGURES) energy = nullptr;
 };
 
 inline constexpr int kFanListSize = 301;  // entries 0..300
@@ -86,6 +89,10 @@ public:
 
     // The accessory lines of a model (CR LF separated, heading first).
     QString fan_accessories(const QString& model, int language);
+
+    // The energy figures of a selected fan (outlet 1 free, 2 ducted); code -1
+    // when the library has no GET_ENERGY_FIGURES.
+    EnergyFigures energy_figures(const FanResultRec& fan, int outlet);
 
     // The archive versions text, trailing blanks removed.
     QString archive_version(int language);

@@ -4,8 +4,12 @@
 #include <iterator>
 
 #include "catalogue/bitmap.hpp"
+#ifdef _WIN32
+#include "catalogue/gdi_bitmap.hpp"
+#endif
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/native.hpp"
 #include "frame/text.hpp"
 #include "talvero/talvero.h"
 
@@ -23,6 +27,9 @@ std::int32_t load_picture(const char* designation_field)
 {
     const auto path = picture_path(designation_field);
     if (!path) return 0;
+#ifdef _WIN32
+    return load_gdi_bitmap(*path);
+#else
     std::ifstream in(*path, std::ios::binary);
     if (!in) return 0;
     in.seekg(0, std::ios::end);
@@ -35,6 +42,7 @@ std::int32_t load_picture(const char* designation_field)
     auto image = decode_bmp(bytes);
     if (!image) return 0;
     return keep_image(std::move(*image));
+#endif
 }
 
 }  // namespace
@@ -55,7 +63,7 @@ TALVERO_API void TALVERO_CALL GET_PICTURE_NAME(const char designation[TALVERO_DE
     talvero::guarded(
         [&] {
             const auto path = talvero::picture_path(designation);
-            const std::string text = path ? path->string() : std::string();
+            const std::string text = path ? talvero::ansi_text(*path).value_or(std::string()) : std::string();
             // A cut path would name another file: a path too long for the field reads as none.
             talvero::write_field(name, TALVERO_PICTURE_NAME_LEN, text.size() <= TALVERO_PICTURE_NAME_LEN ? text : "");
         },
@@ -68,7 +76,11 @@ TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t* bitmap, int32_t*
     if (!bitmap || !width || !height) return;
     talvero::guarded(
         [&] {
+#ifdef _WIN32
+            const auto image = talvero::gdi_bitmap_image(*bitmap);
+#else
             const auto image = talvero::find_image(*bitmap);
+#endif
             *width = image ? image->width : 0;
             *height = image ? image->height : 0;
             if (!image || !pixels || !capacity || *capacity < 0) return;
@@ -81,7 +93,11 @@ TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t* bitmap, int32_t*
 TALVERO_API void TALVERO_CALL RELEASE_PICTURE(const int32_t* bitmap)
 {
     if (!bitmap) return;
+#ifdef _WIN32
+    talvero::guarded([&] { talvero::release_gdi_bitmap(*bitmap); }, [] {});
+#else
     talvero::guarded([&] { talvero::release_image(*bitmap); }, [] {});
+#endif
 }
 
 }  // extern "C"

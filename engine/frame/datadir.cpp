@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "frame/native.hpp"
 #include "frame/text.hpp"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ std::optional<fs::path> data_dir()
     const fs::path cwd = fs::current_path(ec);
     if (ec || cwd.empty()) return std::nullopt;
     if (auto found = find_entry(cwd, kDataDirName)) return found;
-    return cwd / std::string(kDataDirName);
+    return cwd / native_path(kDataDirName);
 }
 
 bool is_safe_file_name(std::string_view name)
@@ -39,14 +40,15 @@ std::optional<fs::path> find_entry(const fs::path& dir, std::string_view child)
 {
     if (!is_safe_file_name(child)) return std::nullopt;
     std::error_code ec;
-    fs::path exact = dir / std::string(child);
+    fs::path exact = dir / native_path(child);
     if (fs::exists(exact, ec)) return exact;
     fs::directory_iterator it(dir, ec);
     if (ec) return std::nullopt;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
-        const std::string name = it->path().filename().string();
-        if (same_ignoring_case(name, child)) return it->path();
+        // A name with no 8-bit spelling cannot be the one asked for.
+        const auto name = ansi_text(it->path().filename());
+        if (name && same_ignoring_case(*name, child)) return it->path();
     }
     return std::nullopt;
 }

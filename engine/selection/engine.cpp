@@ -10,6 +10,7 @@
 
 #include "frame/archive.hpp"
 #include "frame/datadir.hpp"
+#include "frame/native.hpp"
 #include "frame/text.hpp"
 #include "selection/solver.hpp"
 #include "sound/sound_power.hpp"
@@ -261,7 +262,8 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
         out.code = kNoArchive;
         return out;
     }
-    const auto noise_path = find_data_file(replace_extension(archive_path->filename().string(), "nse"));
+    const auto archive_name = ansi_text(archive_path->filename());
+    const auto noise_path = archive_name ? find_data_file(replace_extension(*archive_name, "nse")) : std::nullopt;
     const bool noise = noise_path.has_value();
 
     auto archive = ArchiveRecords::open(*archive_path);

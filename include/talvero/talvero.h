@@ -9,7 +9,8 @@
  * a leading text in an output text field. The library never throws, prints or
  * logs, and never writes past the sizes given here.
  *
- * Data files are read from "<current directory>/TALVERO_IT/", formed afresh
+ * Data files are read from "<current directory>/TALVERO_IT/" (on Windows
+ * "<current directory>\TALVERO_IT\", file names in Windows-1252), formed afresh
  * on every call. Calls are independent: the library keeps no state between
  * them and a call holds only per-call storage, so calls from different
  * threads do not disturb each other. The one exception is the images that
@@ -22,6 +23,10 @@
 
 #include <stdint.h>
 
+/* Calling convention: stdcall for 32-bit Windows (talvero.dll exports its
+ * functions there under their plain names, without the @N decoration), the
+ * platform's only C convention elsewhere. Callers declare the exports with
+ * TALVERO_CALL, or with their own language's stdcall on 32-bit Windows. */
 #if defined(_WIN32) && !defined(_WIN64)
 #define TALVERO_CALL __stdcall
 #else
@@ -225,6 +230,38 @@ typedef struct BeltResult {
     float motor_exponent;
 } BeltResult;
 
+/* The energy figures of one selected fan (GET_ENERGY_FIGURES, 160 bytes):
+ * the EU ecodesign grade at the fan's best-efficiency point and the Fan
+ * Energy Index at the duty, each with the inputs it used. A status other than
+ * TALVERO_ENERGY_OK says why a figure was not computed; its values are then 0. */
+typedef struct EnergyFigures {
+    int32_t code;                  /* 0, 101 outlet not 1 or 2, 102 wrong input, 103 no fan archive, 104 fan not found */
+    int32_t ecodesign_status;      /* TALVERO_ENERGY_* */
+    int32_t fei_status;            /* TALVERO_ENERGY_* */
+    int32_t fan_type;              /* TALVERO_FAN_TYPE_*, 0 not known */
+    int32_t measurement_category;  /* 1..4 = A..D, 0 not known */
+    int32_t efficiency_category;   /* 1 static, 2 total, 0 not known */
+    int32_t drive;                 /* 1 direct, 2 V-belt, 0 not known */
+    int32_t required_grade;        /* N of the tier in force, 0 when none */
+    int32_t passed;                /* 1 the overall efficiency reaches the target */
+    int32_t fei_basis;             /* TALVERO_FEI_TOTAL */
+    double bep_flow;               /* m3/h, whole fan, at the speed of the duty */
+    double bep_pressure;           /* Pa, static or total as the efficiency category */
+    double bep_fan_efficiency;     /* fraction, static or total as the category */
+    double bep_shaft_power;        /* kW */
+    double bep_drive_efficiency;   /* fraction */
+    double bep_motor_efficiency;   /* fraction */
+    double bep_input_power;        /* kW, electric */
+    double overall_efficiency;     /* %, fan x drive x motor at the best-efficiency point */
+    double target_efficiency;      /* %, the tier's target at that input power */
+    double grade;                  /* efficiency grade N achieved */
+    double fei;                    /* Fan Energy Index at the duty */
+    double fei_reference_power;    /* kW, electric input of the reference fan */
+    double fei_input_power;        /* kW, electric input of this fan at the duty */
+    double duty_drive_efficiency;  /* fraction */
+    double duty_motor_efficiency;  /* fraction */
+} EnergyFigures;
+
 /* ------------------------------------------------------------------------ */
 /* Outcome codes                                                            */
 /* ------------------------------------------------------------------------ */
@@ -253,6 +290,51 @@ enum {
     /* curve table status */
     TALVERO_E_CURVES = 301
 };
+
+/* Why an energy figure was not computed (EnergyFigures statuses). */
+enum {
+    TALVERO_ENERGY_OK = 0,
+    TALVERO_ENERGY_NO_FILE = 1,       /* the series has no energy data file (.NRG) */
+    TALVERO_ENERGY_DAMAGED = 2,       /* the series' energy data file cannot be read */
+    TALVERO_ENERGY_NO_TYPE = 3,       /* the file gives no fan type */
+    TALVERO_ENERGY_NO_CATEGORY = 4,   /* the file gives no measurement category */
+    TALVERO_ENERGY_NO_DRIVE = 5,      /* the file gives no drive */
+    TALVERO_ENERGY_NO_MOTOR = 6,      /* the file gives no motor */
+    TALVERO_ENERGY_MOTOR_CLASS = 7,   /* no efficiency curve for the motor class given */
+    TALVERO_ENERGY_OUT_OF_SCOPE = 8,  /* electric input power outside 125 W .. 500 kW */
+    TALVERO_ENERGY_NO_BEP = 9,        /* the fan's curve gives no best-efficiency point */
+    TALVERO_ENERGY_NO_TIER = 10,      /* no requirement for this fan type and category */
+    TALVERO_ENERGY_NO_POINT = 11      /* the duty gives no usable power or pressure */
+};
+enum {
+    TALVERO_FAN_TYPE_AXIAL = 1,
+    TALVERO_FAN_TYPE_FORWARD_CURVED = 2,      /* centrifugal forward curved or radial bladed */
+    TALVERO_FAN_TYPE_BACKWARD_UNHOUSED = 3,   /* centrifugal backward curved without housing */
+    TALVERO_FAN_TYPE_BACKWARD_HOUSED = 4,     /* centrifugal backward curved with housing */
+    TALVERO_FAN_TYPE_MIXED_FLOW = 5,
+    TALVERO_FAN_TYPE_CROSS_FLOW = 6
+};
+#define TALVERO_FEI_TOTAL 2
+
+/* The fixed English reason of an energy status; NULL for one it does not know. */
+static inline const char *talvero_energy_status_description(int status)
+{
+    switch (status) {
+    case 0: return "computed";
+    case 1: return "no energy data file for the series";
+    case 2: return "the energy data file of the series cannot be read";
+    case 3: return "fan type not given for the series";
+    case 4: return "measurement category not given for the series";
+    case 5: return "drive not given for the series";
+    case 6: return "motor not given for the series";
+    case 7: return "no efficiency curve for the motor class of the series";
+    case 8: return "electric input power outside 125 W to 500 kW";
+    case 9: return "no best-efficiency point on the fan curve";
+    case 10: return "no requirement for this fan type and category";
+    case 11: return "no usable power or pressure at the duty";
+    default: return 0;
+    }
+}
 
 /* The library's fixed English description of a selection, sound or belt
  * code; NULL for a code it does not know. */
@@ -371,7 +453,12 @@ TALVERO_API void TALVERO_CALL GET_ACCESSORY(const char designation[TALVERO_DESIG
  * handle, never 0, or 0 when the file is missing, damaged or not supported, or
  * when TALVERO_MAX_PICTURES images are already held. The caller releases every
  * handle it receives with RELEASE_PICTURE. Handles may be used from any
- * thread. */
+ * thread.
+ * On Windows the handle is a GDI bitmap (HBITMAP, loaded by LoadImage from the
+ * file; a GDI handle fits in 32 bits in 64-bit processes too, sign-extended
+ * back with LongToHandle), or 0 when the file is missing or the loader refuses
+ * it. The caller owns it: DeleteObject or RELEASE_PICTURE releases it, and
+ * GET_PICTURE_PIXELS reads any bitmap handle. */
 TALVERO_API void TALVERO_CALL GET_PICTURE(const char designation[TALVERO_DESIGNATION_LEN], int32_t *bitmap);
 /* GET_PICTURE_NAME: name receives the full path of the series picture file,
  * blank-padded; all blanks when there is no such file (or its path is longer
@@ -387,6 +474,14 @@ TALVERO_API void TALVERO_CALL GET_PICTURE_PIXELS(const int32_t *bitmap, int32_t 
                                                  uint32_t *pixels, const int32_t *capacity);
 /* RELEASE_PICTURE: forgets the image of a handle; an unknown handle is ignored. */
 TALVERO_API void TALVERO_CALL RELEASE_PICTURE(const int32_t *bitmap);
+
+/* energy: the ecodesign grade and the Fan Energy Index of a fan selected by
+ * GET_CALCULATION_MULTIFANS or GET_CALCULATION_FANALONE. result: the fan's
+ * FanResult (designation, record, flow, pressures, density, speeds, power);
+ * outlet: 1 free outlet, 2 ducted, as in EngineDuty. The whole record
+ * `figures` is written on every call (all zero but `code` when it is not 0). */
+TALVERO_API void TALVERO_CALL GET_ENERGY_FIGURES(const FanResult *result, const int32_t *outlet,
+                                                 EnergyFigures *figures);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -428,5 +523,9 @@ TALVERO_STATIC_ASSERT(offsetof(BeltResult, centre_distance) == 52, "BeltResult c
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, belt_speed) == 72, "BeltResult belt speed");
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, fan_shaft) == 88, "BeltResult fan shaft");
 TALVERO_STATIC_ASSERT(offsetof(BeltResult, motor_exponent) == 120, "BeltResult motor exponent");
+
+TALVERO_STATIC_ASSERT(sizeof(EnergyFigures) == 160, "EnergyFigures is 160 bytes");
+TALVERO_STATIC_ASSERT(offsetof(EnergyFigures, bep_flow) == 40, "EnergyFigures doubles from 40");
+TALVERO_STATIC_ASSERT(offsetof(EnergyFigures, duty_motor_efficiency) == 152, "EnergyFigures last double");
 
 #endif /* TALVERO_TALVERO_H */

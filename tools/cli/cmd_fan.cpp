@@ -8,6 +8,7 @@
 
 #include "cli.hpp"
 #include "duty_args.hpp"
+#include "energy.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -57,6 +58,16 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     row("inlet LwA", out[TALVERO_FA_INLET_LWA], 1, "dBA");
     row("inlet Lw", out[TALVERO_FA_INLET_LW], 1, "dB");
 
+    // The energy figures need the fan's selection record: the same duty run
+    // on the one fan.
+    std::vector<FanResult> selected(TALVERO_MULTIFAN_RESULTS);
+    double selected_code = -1;
+    GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &selected_code, selected.data());
+    EnergyFigures energy_data{};
+    energy_data.code = selected_code == 0 && selected[0].designation[0] != '\0' ? 0 : TALVERO_E_NO_FAN;
+    if (energy_data.code == 0) energy_data = energy_figures(selected[0], static_cast<int32_t>(duty.duty.outlet));
+    const Table energy = energy_table(energy_data);
+
     Table spectrum;
     spectrum.columns = {"band Hz", "outlet dB", "inlet dB"};
     spectrum.numeric = {true, true, true};
@@ -66,19 +77,23 @@ int run_fan(const std::vector<std::string>& words, Context& context)
                                  decimal_text(out[TALVERO_FA_INLET_BANDS + m], 1)});
 
     if (format == Format::Json) {
-        std::ostringstream a, b;
+        std::ostringstream a, b, e;
         point.print(a, format);
         spectrum.print(b, format);
-        std::string pa = a.str(), sb = b.str();
+        energy.print(e, format);
+        std::string pa = a.str(), sb = b.str(), en = e.str();
         while (!pa.empty() && pa.back() == '\n') pa.pop_back();
         while (!sb.empty() && sb.back() == '\n') sb.pop_back();
+        while (!en.empty() && en.back() == '\n') en.pop_back();
         context.out << "{\"fan\": \"" << json_escape(designation) << "\",\n\"operating_point\": " << pa
-                    << ",\n\"spectrum\": " << sb << "}\n";
+                    << ",\n\"spectrum\": " << sb << ",\n\"energy\": " << en << "}\n";
     } else {
         if (format == Format::Table) context.out << designation << "\n\n";
         point.print(context.out, format);
         context.out << "\n";
         spectrum.print(context.out, format);
+        context.out << "\n";
+        energy.print(context.out, format);
     }
     return 0;
 }
@@ -88,7 +103,9 @@ const Register registration{
      std::string("usage: talvero fan \"DESIGNATION\" --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
                  "Computes the operating point of one fan (for example \"FAM 400 R\") for the duty:\n"
                  "pressures, density, speed, shaft and motor power, efficiency, and the outlet and\n"
-                 "inlet sound power with its eight octave bands.\n\n"
+                 "inlet sound power with its eight octave bands, and the energy figures: the EU\n"
+                 "ecodesign grade at the best-efficiency point (Regulation (EU) 2024/1834) and the Fan\n"
+                 "Energy Index at the duty (ANSI/AMCA 208), each with the inputs it used.\n\n"
                  "options:\n") +
          kDutyHelp +
          "  --format table|csv|json   output form (default table)\n\n"

@@ -8,6 +8,7 @@
 
 #include "cli.hpp"
 #include "duty_args.hpp"
+#include "energy.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -128,6 +129,9 @@ int run_select(const std::vector<std::string>& words, Context& context)
                          "speed_rpm", us ? "outlet_velocity_fpm" : "outlet_velocity_m_s", "sound_power_dba",
                          "sfp_kw_per_m3_s", "limit"};
     table.numeric = {false, true, true, true, true, true, true, true, false};
+    const EnergyColumns energy = energy_columns(format);
+    table.columns.insert(table.columns.end(), energy.names.begin(), energy.names.end());
+    table.numeric.insert(table.numeric.end(), energy.numeric.begin(), energy.numeric.end());
     for (const FanResult& f : fans) {
         std::string name(f.designation, sizeof f.designation);
         name.erase(name.find_last_not_of(' ') + 1);
@@ -145,6 +149,8 @@ int run_select(const std::vector<std::string>& words, Context& context)
             rounded(power / f.flow / duty.motor_efficiency * 3600, 1000),
             limit_mark(f),
         });
+        const auto cells = energy_cells(energy_figures(f, static_cast<int32_t>(duty.duty.outlet)), format);
+        table.rows.back().insert(table.rows.back().end(), cells.begin(), cells.end());
     }
     table.print(context.out, format);
     return 0;
@@ -157,7 +163,9 @@ const Register registration{
                  "lists them best total efficiency first with the columns of the selection grid:\n"
                  "total and static efficiency (%), shaft power, speed, outlet velocity, sound power\n"
                  "level, specific fan power and a limit mark (* out of limits, + too far left on the\n"
-                 "curve, - too far right).\n\n"
+                 "curve, - too far right), then the energy figures: the EU ecodesign efficiency grade N\n"
+                 "at the fan's best-efficiency point with pass/fail against the tier in force, and the\n"
+                 "Fan Energy Index (FEI) at the duty, or the reason a figure is missing.\n\n"
                  "options:\n"
                  "  --series CODES            product codes separated by commas, or \"all\"\n") +
          kDutyHelp +

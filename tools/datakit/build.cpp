@@ -154,6 +154,7 @@ void write_catalogue(const Catalogue& c, const fs::path& out)
         write_bytes(out / (s.code + ".DAT"), archive_file(s));
         if (!s.noise.empty()) write_bytes(out / (s.code + ".nse"), noise_file(s));
         write_bytes(out / (s.code + ".PRD"), product_file(s));
+        if (!s.energy.empty()) write_bytes(out / (s.code + ".NRG"), s.energy);
         for (const char* lang : kLanguages) {
             write_bytes(out / (s.code + "_" + lang + ".ACS"), accessory_file(s, lang));
             write_bytes(out / (s.code + "_" + lang + ".txt"), s.text.at(lang));

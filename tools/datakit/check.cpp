@@ -6,6 +6,7 @@
 
 #include "belt/belt_catalogue.hpp"
 #include "datakit.hpp"
+#include "energy/facts.hpp"
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
 
@@ -206,6 +207,12 @@ std::vector<std::string> check_directory(const fs::path& dir)
             }
         } else if (ends_with(n, ".ACS")) {
             check_accessories(f, report);
+        } else if (ends_with(n, ".NRG")) {
+            // The energy figures of every fan of the series rest on this file.
+            std::string error;
+            if (!energy::parse_facts(read_all(f), &error)) report.add(f, "energy facts: " + error);
+            if (archive_designations.find(n.substr(0, n.size() - 4)) == archive_designations.end())
+                report.add(f, "energy facts file without its fan archive");
         } else if (n == "CINGHIE.ARC") {
             check_belts(f, report);
         }

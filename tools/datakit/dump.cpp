@@ -6,6 +6,7 @@
 
 #include "belt/belt_catalogue.hpp"
 #include "datakit.hpp"
+#include "energy/facts.hpp"
 #include "frame/text.hpp"
 #include "text_codec.hpp"
 
@@ -274,6 +275,19 @@ json dump_file(const fs::path& file)
         out["width"] = w;
         out["height"] = h;
         out["bits_per_pixel"] = bits;
+    } else if (ext == ".nrg") {
+        out["kind"] = "energy facts";
+        std::string error;
+        const auto facts = energy::parse_facts(bytes, &error);
+        if (!facts) throw std::runtime_error(file.string() + ": " + error);
+        static const char* const kCategories[] = {"", "A", "B", "C", "D"};
+        out["fan_type"] = facts->type ? json(std::string(energy::fan_type_name(*facts->type))) : json(nullptr);
+        out["measurement_category"] =
+            facts->measurement ? json(kCategories[static_cast<int>(*facts->measurement)]) : json(nullptr);
+        out["drive"] = facts->drive ? json(*facts->drive == energy::Drive::belt ? "belt" : "direct") : json(nullptr);
+        if (!facts->motor) out["motor"] = nullptr;
+        else if (facts->motor->kind == energy::Motor::Kind::fixed) out["motor_efficiency_pct"] = facts->motor->efficiency * 100;
+        else out["motor"] = facts->motor->name;
     } else if (ext == ".emf") {
         out["kind"] = "drawing";
         std::uint32_t type = 0, signature = 0, records = 0;

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "energy/facts.hpp"
 #include "fit.hpp"
 #include "frame/text.hpp"
 #include "text_codec.hpp"
@@ -66,6 +67,25 @@ template <class T>
 T get_or(const json& j, const char* key, T fallback, const std::string& where)
 {
     return j.contains(key) ? get<T>(j, key, where) : fallback;
+}
+
+// The energy facts of a series ("energy": fan_type, measurement_category,
+// drive, motor) as the text of its .NRG file, checked by the library's own
+// reader so that a wrong word stops the build instead of a figure.
+std::string energy_facts(const json& e, const std::string& where)
+{
+    if (!e.is_object()) fail(where, "\"energy\" is an object");
+    std::string text;
+    for (const char* key : {"fan_type", "measurement_category", "drive", "motor"})
+        if (e.contains(key)) text += std::string(key) + " = " + get<std::string>(e, key, where + " energy") + "\r\n";
+    for (const auto& item : e.items())
+        if (item.key() != "fan_type" && item.key() != "measurement_category" && item.key() != "drive" &&
+            item.key() != "motor")
+            fail(where, "energy: unknown key \"" + item.key() + "\"");
+    std::string error;
+    if (!energy::parse_facts(text, &error)) fail(where, "energy: " + error.substr(error.find(": ") + 2));
+    return "# Energy facts of the series: the fan type of the ecodesign table, the\r\n"
+           "# measurement category (A..D), the drive and the motor.\r\n" + text;
 }
 
 // A text in the five languages; a line list is joined with CR LF.
@@ -614,6 +634,7 @@ SeriesData make_series(const Family& fam, const json& j, const std::map<std::str
     if (mult < 1 || speed_factor <= 0 || power_factor <= 0) fail(where, "multiplier, power and speed factor must be positive");
     if (noise && speed_factor != 1) fail(where, "noise data is generated for a speed factor of 1 only");
     s.units = static_cast<int>(mult);
+    if (j.contains("energy")) s.energy = energy_facts(j.at("energy"), where);
 
     int index = 0;
     for (int size : sizes) {

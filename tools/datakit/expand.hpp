@@ -39,6 +39,7 @@ struct SeriesData {
     std::map<std::string, std::vector<AccessoryRecord>> accessories;  // per language, records 2, ...
     std::map<std::string, std::string> text;  // description per language, Windows-1252, CR LF lines
     std::map<std::string, std::string> name;  // series name per language, UTF-8
+    std::string energy;  // the energy facts file (.NRG), empty when the series gives none
     PictureKind picture = PictureKind::centrifugal;
     int units = 1;  // impellers per fan, shown in the picture
     Rgb colour;

@@ -133,8 +133,8 @@ private slots:
         QTest::newRow("nearest integer") << 222.4 << "actual centre distance smaller than the minimum required";
         QTest::newRow("207 has no text") << 207.0 << "";
         QTest::newRow("209 has no text") << 209.0 << "";
-        QTest::newRow("no text for 224") << 224.0 << "Belt calculation error 224";
-        QTest::newRow("no text for 150.5") << 150.5 << "Belt calculation error 150.5";
+        QTest::newRow("no text for 224") << 224.0 << "Belt calculation failed with code 224";
+        QTest::newRow("no text for 150.5") << 150.5 << "Belt calculation failed with code 150.5";
     }
     void error_texts()
     {

@@ -282,7 +282,7 @@ void FrmBeltTest::failures_open_no_window_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("206") << 206.0 << true << txt(Txt::belt_errors, 206);
     QTest::newRow("208: empty") << 208.0 << true << "";
-    QTest::newRow("unknown code") << 230.0 << true << "Belt calculation error 230";
+    QTest::newRow("unknown code") << 230.0 << true << "Belt calculation failed with code 230";
     QTest::newRow("success without a drive") << 0.0 << false << txt(Txt::belt_errors, 206);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -65,6 +66,9 @@ void write_catalogue(const test::DataDir& dir)
     dir.write_archive("FAM-R.DAT", "V1", {worse, fan("FAM 400 R")});
     dir.write_archive("BOX-T.DAT", "V1", {limited});
     dir.write_lines("TAL_INI.INI", {"FAM-R", "BOX-T"});
+    // Energy facts for FAM-R only; BOX-T has none.
+    dir.write_lines("FAM-R.NRG", {"fan_type = backward_curved_housed", "measurement_category = D",
+                                  "drive = direct", "motor = 90"});
     // A series whose noise data file belongs to other fans.
     dir.write_archive("BAD-R.DAT", "V1", {fan("BAD 400 R")});
     NoiseRecord other;
@@ -89,12 +93,24 @@ TEST(CliSelect, MergesSeriesRankedByEfficiencyWithGridRoundings)
     const CliRun run = talvero_cli(with_duty({"select", "--series", "FAM-R,BOX-T", "--format", "csv"}));
     ASSERT_EQ(run.exit, 0) << run.err;
     // Static efficiency 63.13 * 924.50 / 1000 = 58.4; SFP 0.88 / 2000 / 0.85 * 3600 = 1.864.
+    // Energy (direct drive, 90 % motor): best efficiency 0.634901 at 1849.3 m3/h
+    // and 0.830723 kW, so 57.141 % overall at 0.923026 kW: N = 57.141 -
+    // (4.56 ln 0.923026 - 10.5) = 68.0 against 64. FEI = 1.423433 kW of the
+    // reference fan / (0.88 / 0.9) = 1.46. FAM 450 R with 1.25 times the power:
+    // N = 55.6, fails; FEI 1.16.
     EXPECT_EQ(run.out,
               "fan,total_efficiency_pct,static_efficiency_pct,shaft_power_kw,speed_rpm,outlet_velocity_m_s,"
-              "sound_power_dba,sfp_kw_per_m3_s,limit\n"
-              "FAM 400 R,63.1,58.4,0.88,1450,11.1,74.4,1.864,\n"
-              "BOX 400 T,57.4,53.1,0.968,1450,11.1,74.4,2.05,*\n"
-              "FAM 450 R,50.5,46.7,1.1,1450,11.1,74.4,2.329,\n");
+              "sound_power_dba,sfp_kw_per_m3_s,limit,ecodesign_grade_n,ecodesign_required_n,ecodesign_pass,fei,"
+              "energy_note\n"
+              "FAM 400 R,63.1,58.4,0.88,1450,11.1,74.4,1.864,,68,64,pass,1.46,\n"
+              "BOX 400 T,57.4,53.1,0.968,1450,11.1,74.4,2.05,*,,,,,"
+              "ecodesign: no energy data file for the series; FEI: no energy data file for the series\n"
+              "FAM 450 R,50.5,46.7,1.1,1450,11.1,74.4,2.329,,55.6,64,fail,1.16,\n");
+    const CliRun table = talvero_cli(with_duty({"select", "--series", "FAM-R,BOX-T"}));
+    ASSERT_EQ(table.exit, 0) << table.err;
+    EXPECT_NE(table.out.find("*     N  EU        FEI\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("   68  pass     1.46\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("*        no data\n"), std::string::npos) << table.out;
 }
 
 TEST(CliSelect, UnitsAreConvertedWithTheUnitTable)
@@ -154,6 +170,14 @@ TEST(CliFan, OperatingPointAndSpectrum)
     EXPECT_NE(run.out.find("\"quantity\": \"fan speed\", \"value\": 1450"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"band Hz\": 8000"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"operating_point\""), std::string::npos);
+    // The energy section with the inputs of each figure (worked in the select test).
+    EXPECT_NE(run.out.find("\"quantity\": \"efficiency grade N\", \"value\": 68"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"quantity\": \"electric input power\", \"value\": 0.923"), std::string::npos);
+    EXPECT_NE(run.out.find("\"quantity\": \"fan energy index FEI\", \"value\": 1.46"), std::string::npos);
+    EXPECT_NE(run.out.find("\"note\": \"pass\""), std::string::npos);
+    std::filesystem::remove(dir.path() / "FAM-R.NRG");
+    const CliRun bare = talvero_cli(with_duty({"fan", "FAM 400 R"}));
+    EXPECT_NE(bare.out.find("not computed: no energy data file for the series"), std::string::npos) << bare.out;
     EXPECT_EQ(talvero_cli({"fan", "--help"}).exit, 0);
 }
 
@@ -180,6 +204,44 @@ TEST(CliSelect, SampleCatalogueGivesARankedList)
         if (rows++ == 0) first_fan = line.substr(0, comma);
     }
     EXPECT_GE(rows, 3);
+
+    // Energy figures for every fan, or the reason, and physically sensible:
+    // a backward-curved fan near its peak well above its target; forward-curved
+    // fans, at the edge of their range, with a lower index.
+    const CliRun csv = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "select", "--series", "all", "--flow", "10000",
+                                    "--pressure", "500", "--format", "csv"});
+    std::istringstream energy_lines(csv.out);
+    std::getline(energy_lines, line);
+    double best_backward_fei = 0, worst_forward_fei = 10, best_forward_fei = 0;
+    double worst_forward_efficiency = 100, best_forward_efficiency = 0;
+    bool first_backward = true;
+    while (std::getline(energy_lines, line)) {
+        std::vector<std::string> cells;
+        std::stringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+        cells.resize(14);
+        SCOPED_TRACE(line);
+        const bool figures = !cells[9].empty() && !cells[11].empty() && !cells[12].empty();
+        EXPECT_TRUE(figures || !cells[13].empty());
+        if (!figures) continue;
+        const double grade = std::stod(cells[9]), required = std::stod(cells[10]), fei = std::stod(cells[12]);
+        EXPECT_EQ(cells[11], grade >= required ? "pass" : "fail");
+        EXPECT_GT(fei, 0.5);
+        EXPECT_LT(fei, 2.0);
+        if (cells[0].rfind("CBK", 0) == 0 && cells[0].back() == 'R' && first_backward) {
+            first_backward = false;
+            EXPECT_GE(grade, required + 5);
+            best_backward_fei = fei;
+        }
+        if (cells[0].rfind("CFW", 0) == 0) {
+            const double efficiency = std::stod(cells[1]);
+            if (efficiency < worst_forward_efficiency) worst_forward_efficiency = efficiency, worst_forward_fei = fei;
+            if (efficiency > best_forward_efficiency) best_forward_efficiency = efficiency, best_forward_fei = fei;
+        }
+    }
+    EXPECT_FALSE(first_backward);
+    EXPECT_LT(worst_forward_fei, best_forward_fei);
+    EXPECT_LT(best_forward_fei, best_backward_fei);
     const CliRun fan = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "fan", first_fan, "--flow", "10000",
                                     "--pressure", "500"});
     EXPECT_EQ(fan.exit, 0) << fan.err;

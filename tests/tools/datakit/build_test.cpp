@@ -80,6 +80,12 @@ const BadSource kBad[] = {
          });
      },
      "at most 30 diameters, 30 small diameters and 100 lengths"},
+    {"unknown_energy_word",
+     [](const fs::path& s) { edit(s / "families/cfw.json", [](json& j) { j["series"][0]["energy"]["fan_type"] = "propeller"; }); },
+     "families/cfw.json series S: energy: unknown fan_type \"propeller\""},
+    {"unknown_energy_key",
+     [](const fs::path& s) { edit(s / "families/cfw.json", [](json& j) { j["series"][0]["energy"]["vsd"] = "yes"; }); },
+     "families/cfw.json series S: energy: unknown key \"vsd\""},
 };
 
 class BuildRejects : public testing::TestWithParam<BadSource> {};

@@ -81,6 +81,11 @@ const Damage kDamages[] = {
      "CBK-R_ITA.ACS", "not a whole number of 1067-byte records"},
     {"code_without_archive", [](const fs::path& d) { fs::remove(d / "CBK-R.DAT"); }, "TAL_INI.INI", "has no CBK-R.DAT"},
     {"code_without_products", [](const fs::path& d) { fs::remove(d / "CBK-H.PRD"); }, "TAL_INI.INI", "has no CBK-H.PRD"},
+    {"energy_facts_unreadable",
+     [](const fs::path& d) { write_all(d / "CBK-R.NRG", read_all(d / "CBK-R.NRG") + "drive = chain\r\n"); },
+     "CBK-R.NRG", "energy facts: line 7: drive given twice"},
+    {"energy_facts_without_archive", [](const fs::path& d) { write_all(d / "XYZ-Q.NRG", "drive = belt\n"); },
+     "XYZ-Q.NRG", "energy facts file without its fan archive"},
     {"noise_of_another_fan",
      [](const fs::path& d) {
          rewrite(d / "CBK-H.nse", 3, &decode_noise_record, &encode_noise_record,

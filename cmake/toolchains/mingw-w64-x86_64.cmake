@@ -1,0 +1,13 @@
+# Cross build of talvero.dll for x86_64 Windows with Debian's mingw-w64
+# (package g++-mingw-w64-x86-64, posix thread model for std::mutex; winpthread is linked
+# in statically, so no DLL ships beside the library).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TALVERO_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TALVERO_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TALVERO_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TALVERO_MINGW_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TALVERO_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,117 @@
+#include "energy/facts.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "frame/text.hpp"
+
+namespace talvero::energy {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, FanType>, 6> kTypes{{
+    {"axial", FanType::axial},
+    {"forward_curved", FanType::forward_curved},
+    {"backward_curved_unhoused", FanType::backward_curved_unhoused},
+    {"backward_curved_housed", FanType::backward_curved_housed},
+    {"mixed_flow", FanType::mixed_flow},
+    {"cross_flow", FanType::cross_flow},
+}};
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::optional<Motor> parse_motor(std::string_view value)
+{
+    const std::string up = ucase(value);
+    if (up == "IE3") return Motor{Motor::Kind::ie3, 0, up};
+    if (up.size() == 3 && up[0] == 'I' && up[1] == 'E' && up[2] >= '0' && up[2] <= '9')
+        return Motor{Motor::Kind::other_class, 0, up};
+    double percent = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
+    if (ec != std::errc{} || end != value.data() + value.size()) return std::nullopt;
+    if (!(percent > 0 && percent <= 100)) return std::nullopt;
+    return Motor{Motor::Kind::fixed, percent / 100.0, std::string(value)};
+}
+
+}  // namespace
+
+std::optional<SeriesFacts> parse_facts(std::string_view text, std::string* error)
+{
+    SeriesFacts facts;
+    std::size_t number = 0;
+    auto fail = [&](std::string_view why) -> std::optional<SeriesFacts> {
+        if (error) *error = "line " + std::to_string(number) + ": " + std::string(why);
+        return std::nullopt;
+    };
+    while (!text.empty()) {
+        ++number;
+        const std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.empty()) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return fail("no \"=\"");
+        const std::string key = lower(trim(line.substr(0, eq)));
+        const std::string_view value = trim(line.substr(eq + 1));
+        if (key == "fan_type") {
+            if (facts.type) return fail("fan_type given twice");
+            const std::string v = lower(value);
+            for (const auto& [name, type] : kTypes)
+                if (v == name) facts.type = type;
+            if (!facts.type) return fail("unknown fan_type \"" + std::string(value) + "\"");
+        } else if (key == "measurement_category") {
+            if (facts.measurement) return fail("measurement_category given twice");
+            const std::string v = ucase(value);
+            if (v.size() != 1 || v[0] < 'A' || v[0] > 'D') return fail("measurement_category is not one of A, B, C, D");
+            facts.measurement = static_cast<Measurement>(v[0] - 'A' + 1);
+        } else if (key == "drive") {
+            if (facts.drive) return fail("drive given twice");
+            const std::string v = lower(value);
+            if (v == "direct") facts.drive = Drive::direct;
+            else if (v == "belt") facts.drive = Drive::belt;
+            else return fail("drive is not direct or belt");
+        } else if (key == "motor") {
+            if (facts.motor) return fail("motor given twice");
+            facts.motor = parse_motor(value);
+            if (!facts.motor) return fail("motor is neither a class IEn nor an efficiency in percent");
+        } else {
+            return fail("unknown key \"" + key + "\"");
+        }
+    }
+    return facts;
+}
+
+std::optional<double> motor_efficiency(const Motor& motor, double output_kw)
+{
+    switch (motor.kind) {
+    case Motor::Kind::ie3: return ie3_motor_efficiency(output_kw);
+    case Motor::Kind::fixed: return motor.efficiency;
+    case Motor::Kind::other_class: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+double drive_efficiency(Drive drive, double shaft_kw)
+{
+    return drive == Drive::belt ? vbelt_efficiency(shaft_kw) : 1.0;
+}
+
+std::string_view fan_type_name(FanType type)
+{
+    for (const auto& [name, t] : kTypes)
+        if (t == type) return name;
+    return {};
+}
+
+}  // namespace talvero::energy

@@ -1,0 +1,49 @@
+// The energy facts of a product series that its fan archive does not hold:
+// the fan type of the regulation's table, the measurement category, the drive
+// and the motor. They live beside the archive in FAMILY-SERIES.NRG, a text
+// file of "key = value" lines ('#' starts a comment):
+//
+//   fan_type = backward_curved_housed
+//   measurement_category = D
+//   drive = belt
+//   motor = IE3            (or the motor efficiency in percent, e.g. 91.4)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "energy/rules.hpp"
+
+namespace talvero::energy {
+
+enum class Drive { direct = 1, belt = 2 };
+
+struct Motor {
+    enum class Kind { ie3, fixed, other_class } kind = Kind::ie3;
+    double efficiency = 0;  // fraction, for Kind::fixed
+    std::string name;       // the class as written, for Kind::other_class
+};
+
+struct SeriesFacts {
+    std::optional<FanType> type;
+    std::optional<Measurement> measurement;
+    std::optional<Drive> drive;
+    std::optional<Motor> motor;
+};
+
+// Reads the text of a facts file. Empty, with `error` set to the line and its
+// fault, when a line cannot be read: an unknown key, a value not among those
+// listed, a key given twice, or a motor efficiency outside (0, 100] percent.
+std::optional<SeriesFacts> parse_facts(std::string_view text, std::string* error = nullptr);
+
+// Efficiency (fraction) of the motor delivering `output_kw`; empty for a
+// motor class without an efficiency curve here.
+std::optional<double> motor_efficiency(const Motor& motor, double output_kw);
+
+// Efficiency (fraction) of the drive transmitting `shaft_kw`.
+double drive_efficiency(Drive drive, double shaft_kw);
+
+std::string_view fan_type_name(FanType type);
+
+}  // namespace talvero::energy

@@ -1,0 +1,223 @@
+#include "energy/figures.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvero::energy {
+
+namespace {
+
+constexpr double kPowerUnit = 3600000.0;  // Pa m3/h per kW
+
+bool usable(double v) { return std::isfinite(v); }
+
+double efficiency_of(const FanPoint& p, EfficiencyCategory category)
+{
+    const double pressure = category == EfficiencyCategory::total ? p.total_pressure : p.static_pressure;
+    return pressure * p.flow / (p.shaft_power * kPowerUnit);
+}
+
+// Overall efficiency and its parts at one point; empty where the motor has no
+// curve or the point has no meaning.
+struct Chain {
+    double fan = 0, drive = 0, motor = 0, overall = 0;
+};
+std::optional<Chain> chain(const FanPoint& p, EfficiencyCategory category, Drive drive, const Motor& motor)
+{
+    Chain c;
+    c.fan = efficiency_of(p, category);
+    c.drive = drive_efficiency(drive, p.shaft_power);
+    if (!(c.drive > 0)) return std::nullopt;
+    const auto m = motor_efficiency(motor, p.shaft_power / c.drive);
+    if (!m || !(*m > 0) || *m > 1) return std::nullopt;
+    c.motor = *m;
+    c.overall = c.fan * c.drive * c.motor;
+    if (!usable(c.overall)) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+Grade grade_at(FanType type, EfficiencyCategory category, double overall_percent, double input_kw)
+{
+    Grade g;
+    const auto base = target_base(type, input_kw);
+    if (!base) {
+        g.status = TALVERO_ENERGY_OUT_OF_SCOPE;
+        return g;
+    }
+    const auto required = required_grade(type, category);
+    if (!required) {
+        g.status = TALVERO_ENERGY_NO_TIER;
+        return g;
+    }
+    // The achieved grade is the N that puts the target on the fan's own
+    // overall efficiency; the fan passes when it reaches the tier's N.
+    g.required = *required;
+    g.target = *base + *required;
+    g.grade = overall_percent - *base;
+    g.passed = overall_percent >= g.target;
+    return g;
+}
+
+std::optional<FanPoint> fan_point(const FanRecord& fan, const Running& run, double qs)
+{
+    if (!(fan.n_ref > 0) || !(run.density > 0) || !(run.speed > 0)) return std::nullopt;
+    const double r = run.speed / fan.n_ref;
+    const double k = run.density / kStandardDensity;
+    const double x = qs / 1000.0;
+    // Efficiency in the selection comes from c0..c4; the point here follows it.
+    const auto& c = fan.pressure;
+    const double p_ref = 100.0 * ((((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]);
+    const auto& w = fan.power;
+    const double power_ref = ((w[3] * x + w[2]) * x + w[1]) * x + w[0];
+    const double units = std::max(1.0, std::floor(static_cast<double>(fan.param[5])));
+    double area = fan.outlet_area;
+    if (run.free_outlet && fan.param[9] > 0) area /= std::sqrt(static_cast<double>(fan.param[9]));
+
+    FanPoint p;
+    const double unit_flow = qs * r;
+    p.flow = unit_flow * units;
+    p.total_pressure = p_ref * r * r * k;
+    const double v = area > 0 ? unit_flow / (area * 3600.0) : 0.0;
+    p.static_pressure = p.total_pressure - run.density * v * v / 2.0;
+    const double unit_power = power_ref * r * r * r * k;
+    p.shaft_power = fan.param[6] * unit_power + (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
+    if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
+        !(p.shaft_power > 0) || !(p.flow > 0))
+        return std::nullopt;
+    return p;
+}
+
+std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Running& run, EfficiencyCategory category,
+                                               Drive drive, const Motor& motor)
+{
+    const double lo = fan.qmin, hi = fan.qmax;
+    if (!usable(lo) || !usable(hi) || !(hi > lo) || !(lo >= 0)) return std::nullopt;
+    auto overall = [&](double qs) -> double {
+        const auto p = fan_point(fan, run, qs);
+        if (!p) return -1;
+        const auto c = chain(*p, category, drive, motor);
+        return c ? c->overall : -1;
+    };
+    // A scan finds the hump, a golden-section search places its top.
+    constexpr int kSteps = 400;
+    const double h = (hi - lo) / kSteps;
+    int best = -1;
+    double best_value = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double v = overall(lo + i * h);
+        if (v > best_value) {
+            best_value = v;
+            best = i;
+        }
+    }
+    if (best < 0) return std::nullopt;
+    double a = lo + std::max(0, best - 1) * h, b = lo + std::min(kSteps, best + 1) * h;
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double x1 = b - g * (b - a), x2 = a + g * (b - a);
+    double f1 = overall(x1), f2 = overall(x2);
+    for (int i = 0; i < 60 && b - a > 1e-9 * std::max(1.0, hi); ++i) {
+        if (f1 >= f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - g * (b - a);
+            f1 = overall(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + g * (b - a);
+            f2 = overall(x2);
+        }
+    }
+    double qs = (a + b) / 2;
+    if (overall(qs) < best_value) qs = lo + best * h;
+
+    const auto p = fan_point(fan, run, qs);
+    if (!p) return std::nullopt;
+    const auto c = chain(*p, category, drive, motor);
+    if (!c || !(c->overall > 0)) return std::nullopt;
+    BestPoint bp;
+    bp.point = *p;
+    bp.fan_efficiency = c->fan;
+    bp.drive_efficiency = c->drive;
+    bp.motor_efficiency = c->motor;
+    bp.input_power = p->shaft_power / (c->drive * c->motor);
+    return bp;
+}
+
+EnergyFigures compute_figures(const FanRecord& fan, const Duty& duty, const SeriesFacts& facts, int facts_status)
+{
+    EnergyFigures f{};
+    f.fei_basis = TALVERO_FEI_TOTAL;
+    if (facts_status != TALVERO_ENERGY_OK) {
+        f.ecodesign_status = facts_status;
+        f.fei_status = facts_status;
+        return f;
+    }
+    if (facts.type) f.fan_type = static_cast<int32_t>(*facts.type);
+    if (facts.measurement) {
+        f.measurement_category = static_cast<int32_t>(*facts.measurement);
+        f.efficiency_category = static_cast<int32_t>(efficiency_category(*facts.measurement));
+    }
+    if (facts.drive) f.drive = static_cast<int32_t>(*facts.drive);
+
+    // What the drive and motor need; both figures depend on them.
+    int chain_status = TALVERO_ENERGY_OK;
+    if (!facts.drive) chain_status = TALVERO_ENERGY_NO_DRIVE;
+    else if (!facts.motor) chain_status = TALVERO_ENERGY_NO_MOTOR;
+    else if (facts.motor->kind == Motor::Kind::other_class) chain_status = TALVERO_ENERGY_MOTOR_CLASS;
+
+    // Fan Energy Index at the duty, on the total-pressure basis.
+    f.fei_status = chain_status;
+    if (chain_status == TALVERO_ENERGY_OK) {
+        const double h = duty.shaft_power;
+        const double drive = drive_efficiency(*facts.drive, h);
+        const auto motor = drive > 0 ? motor_efficiency(*facts.motor, h / drive) : std::nullopt;
+        const double reference = fei_reference_power(duty.flow / 3600.0, duty.total_pressure, duty.density);
+        if (!(h > 0) || !motor || !(*motor > 0) || !(duty.flow > 0) || !(duty.total_pressure > 0) ||
+            !usable(reference) || !(reference > 0)) {
+            f.fei_status = TALVERO_ENERGY_NO_POINT;
+        } else {
+            f.duty_drive_efficiency = drive;
+            f.duty_motor_efficiency = *motor;
+            f.fei_input_power = h / (drive * *motor);
+            f.fei_reference_power = reference;
+            f.fei = reference / f.fei_input_power;
+        }
+    }
+
+    // Ecodesign at the best-efficiency point.
+    if (!facts.type) f.ecodesign_status = TALVERO_ENERGY_NO_TYPE;
+    else if (!facts.measurement) f.ecodesign_status = TALVERO_ENERGY_NO_CATEGORY;
+    else f.ecodesign_status = chain_status;
+    if (f.ecodesign_status != TALVERO_ENERGY_OK) return f;
+
+    const EfficiencyCategory category = efficiency_category(*facts.measurement);
+    const auto bep = best_efficiency_point(fan, duty.running, category, *facts.drive, *facts.motor);
+    if (!bep) {
+        f.ecodesign_status = TALVERO_ENERGY_NO_BEP;
+        return f;
+    }
+    f.bep_flow = bep->point.flow;
+    f.bep_pressure = category == EfficiencyCategory::total ? bep->point.total_pressure : bep->point.static_pressure;
+    f.bep_fan_efficiency = bep->fan_efficiency;
+    f.bep_shaft_power = bep->point.shaft_power;
+    f.bep_drive_efficiency = bep->drive_efficiency;
+    f.bep_motor_efficiency = bep->motor_efficiency;
+    f.bep_input_power = bep->input_power;
+    f.overall_efficiency = 100.0 * bep->fan_efficiency * bep->drive_efficiency * bep->motor_efficiency;
+    const Grade g = grade_at(*facts.type, category, f.overall_efficiency, bep->input_power);
+    f.ecodesign_status = g.status;
+    f.required_grade = g.required;
+    if (g.status == TALVERO_ENERGY_OK) {
+        f.target_efficiency = g.target;
+        f.grade = g.grade;
+        f.passed = g.passed ? 1 : 0;
+    }
+    return f;
+}
+
+}  // namespace talvero::energy

@@ -1,0 +1,204 @@
+// The best-efficiency point and the figures of one fan, on small fixture fans
+// whose optimum was found by hand (a fine scan of the efficiency formula).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "energy/figures.hpp"
+#include "fixture.hpp"
+#include "selection/engine.hpp"
+
+using namespace talvero;
+using namespace talvero::energy;
+
+namespace {
+
+// p = 10 - 0.5 x^2 hPa and P = 0.3 + 0.25 x + 0.02 x^2 kW (x = Q/1000) at
+// 1450 rpm: total efficiency peaks at 1657.58 m3/h with 0.5162622, 862.62 Pa
+// and 0.769346 kW.
+FanRecord fan() { return test::sample_fan("FAM 400 R"); }
+
+const Motor kMotor90{Motor::Kind::fixed, 0.90, "90"};
+
+Running at(double speed, double density = kStandardDensity, bool free_outlet = false)
+{
+    return Running{speed, density, free_outlet};
+}
+
+SeriesFacts facts(Drive drive = Drive::direct, Motor motor = kMotor90)
+{
+    SeriesFacts f;
+    f.type = FanType::backward_curved_housed;
+    f.measurement = Measurement::D;
+    f.drive = drive;
+    f.motor = motor;
+    return f;
+}
+
+}  // namespace
+
+TEST(BestEfficiencyPoint, FollowsTheFanLawsAndTheFansOwnFactors)
+{
+    struct Row {
+        const char* what;
+        Running run;
+        float units, power_factor, speed_loss_w;
+        EfficiencyCategory category;
+        double flow, efficiency, pressure, shaft_kw;
+    } rows[] = {
+        {"reference speed, total", at(1450), 1, 1, 0, EfficiencyCategory::total, 1657.58, 0.5162622, 862.6214, 0.769346},
+        // Twice the speed at 1.2 kg/m3: the same efficiency, twice the flow,
+        // 4 x 1.2/1.2231 the pressure, 8 x 1.2/1.2231 the power.
+        {"2900 rpm, 1.2 kg/m3", at(2900, 1.2), 1, 1, 0, EfficiencyCategory::total, 3315.16, 0.5162622, 3385.3326,
+         6.038555},
+        // Two units on one shaft: whole-fan flow and power double.
+        {"twin fan", at(1450), 2, 2, 0, EfficiencyCategory::total, 3315.16, 0.5162622, 862.6214, 1.538693},
+        // 100 W of speed-proportional loss moves the optimum to the right.
+        {"speed loss", at(1450), 1, 1, 100, EfficiencyCategory::total, 1771.705, 0.4580966, 843.0531, 0.905705},
+        // Static: the outlet's dynamic pressure (0.05 m2) comes off.
+        {"static", at(1450), 1, 1, 0, EfficiencyCategory::static_, 1484.44, 0.4890549, 848.2298, 0.715181},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        FanRecord f = fan();
+        f.param[5] = r.units;
+        f.param[6] = r.power_factor;
+        f.param[72] = r.speed_loss_w;
+        const auto bep = best_efficiency_point(f, r.run, r.category, Drive::direct, kMotor90);
+        ASSERT_TRUE(bep);
+        EXPECT_NEAR(bep->point.flow, r.flow, 0.05 * r.flow / 1657.58);
+        EXPECT_NEAR(bep->fan_efficiency, r.efficiency, 1e-7);
+        const double pressure =
+            r.category == EfficiencyCategory::total ? bep->point.total_pressure : bep->point.static_pressure;
+        EXPECT_NEAR(pressure, r.pressure, 1e-3 * r.pressure / 862.6);
+        EXPECT_NEAR(bep->point.shaft_power, r.shaft_kw, 1e-5 * r.shaft_kw);
+        EXPECT_NEAR(bep->input_power, r.shaft_kw / 0.9, 1e-5 * r.shaft_kw);
+    }
+}
+
+// The point of the characteristic is the one the selection reports: its
+// efficiency at the duty's reference flow is the selection's efficiency.
+TEST(BestEfficiencyPoint, PointOfTheCurveMatchesTheSelection)
+{
+    test::DataDir dir;
+    FanRecord f = fan();
+    f.param[5] = 2;
+    f.param[6] = 2.1f;
+    f.param[72] = 60;
+    dir.write_archive("FAM-R.DAT", "V1", {f});
+    selection::EngineInput in;
+    in.name = "FAM 400 R";
+    in.density = 1.2f;
+    in.flow = 4000;
+    in.pressure = 900;
+    in.pressure_type = 1;
+    in.temperature = 20;
+    const auto out = selection::select_fans(in, 1);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.results.size(), 1u);
+    const FanResult& r = out.results.front();
+    // Reference flow of the duty: the unit flow brought back to 1450 rpm.
+    const double qs = 2000.0 * f.n_ref / r.archive_speed;
+    const auto p = fan_point(f, at(r.archive_speed, r.density), qs);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->flow, 4000, 1e-6);
+    EXPECT_NEAR(p->total_pressure, r.total_pressure, 1e-3);
+    EXPECT_NEAR(p->shaft_power, r.absorbed_power, 1e-5);
+    EXPECT_NEAR(p->total_pressure * p->flow / (p->shaft_power * 3.6e6), r.efficiency, 1e-6);
+}
+
+TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)
+{
+    Duty duty;
+    duty.flow = 10000;
+    duty.total_pressure = 600;
+    duty.density = 1.2;
+    duty.shaft_power = 2.5;
+    duty.running = at(1450);
+    // Direct drive, 90 % motor: at the optimum 46.46359 % overall with
+    // 0.854829 kW electric; target 4.56 ln(0.854829) - 10.5 + 64 = 52.784748,
+    // grade 57.678846: fails. FEI = 3.636022 / (2.5 / 0.9) = 1.308968.
+    const EnergyFigures f = compute_figures(fan(), duty, facts(), TALVERO_ENERGY_OK);
+    EXPECT_EQ(f.ecodesign_status, TALVERO_ENERGY_OK);
+    EXPECT_EQ(f.fei_status, TALVERO_ENERGY_OK);
+    EXPECT_EQ(f.fan_type, TALVERO_FAN_TYPE_BACKWARD_HOUSED);
+    EXPECT_EQ(f.measurement_category, 4);
+    EXPECT_EQ(f.efficiency_category, 2);
+    EXPECT_EQ(f.drive, 1);
+    EXPECT_EQ(f.required_grade, 64);
+    EXPECT_EQ(f.passed, 0);
+    EXPECT_NEAR(f.overall_efficiency, 46.46359, 1e-4);
+    EXPECT_NEAR(f.bep_input_power, 0.854829, 1e-5);
+    EXPECT_NEAR(f.target_efficiency, 52.784748, 1e-4);
+    EXPECT_NEAR(f.grade, 57.678846, 1e-4);
+    EXPECT_NEAR(f.fei, 1.308968, 1e-5);
+    EXPECT_NEAR(f.fei_reference_power, 3.636022, 1e-6);
+    EXPECT_NEAR(f.fei_input_power, 2.5 / 0.9, 1e-9);
+    EXPECT_EQ(f.fei_basis, TALVERO_FEI_TOTAL);
+
+    // A V-belt and an IE3 motor at the duty: 0.936091 x 0.892510 (motor
+    // output 2.670680 kW), FEI 3.636022 / 2.992323 = 1.215117.
+    const EnergyFigures belt = compute_figures(fan(), duty, facts(Drive::belt, Motor{}), TALVERO_ENERGY_OK);
+    EXPECT_NEAR(belt.duty_drive_efficiency, 0.936091, 1e-6);
+    EXPECT_NEAR(belt.duty_motor_efficiency, 0.892510, 1e-6);
+    EXPECT_NEAR(belt.fei, 1.215117, 1e-5);
+}
+
+TEST(EnergyFigures, SaysWhyAFigureIsMissing)
+{
+    Duty duty;
+    duty.flow = 10000;
+    duty.total_pressure = 600;
+    duty.density = 1.2;
+    duty.shaft_power = 2.5;
+    duty.running = at(1450);
+    struct Row {
+        const char* what;
+        SeriesFacts facts;
+        int facts_status;
+        Running running;
+        int ecodesign, fei;
+    } rows[] = {
+        {"no file", {}, TALVERO_ENERGY_NO_FILE, at(1450), TALVERO_ENERGY_NO_FILE, TALVERO_ENERGY_NO_FILE},
+        {"damaged file", {}, TALVERO_ENERGY_DAMAGED, at(1450), TALVERO_ENERGY_DAMAGED, TALVERO_ENERGY_DAMAGED},
+        {"no fan type", [] { auto f = facts(); f.type.reset(); return f; }(), TALVERO_ENERGY_OK, at(1450),
+         TALVERO_ENERGY_NO_TYPE, TALVERO_ENERGY_OK},
+        {"no category", [] { auto f = facts(); f.measurement.reset(); return f; }(), TALVERO_ENERGY_OK, at(1450),
+         TALVERO_ENERGY_NO_CATEGORY, TALVERO_ENERGY_OK},
+        {"no drive", [] { auto f = facts(); f.drive.reset(); return f; }(), TALVERO_ENERGY_OK, at(1450),
+         TALVERO_ENERGY_NO_DRIVE, TALVERO_ENERGY_NO_DRIVE},
+        {"no motor", [] { auto f = facts(); f.motor.reset(); return f; }(), TALVERO_ENERGY_OK, at(1450),
+         TALVERO_ENERGY_NO_MOTOR, TALVERO_ENERGY_NO_MOTOR},
+        {"IE2 motor", facts(Drive::direct, Motor{Motor::Kind::other_class, 0, "IE2"}), TALVERO_ENERGY_OK, at(1450),
+         TALVERO_ENERGY_MOTOR_CLASS, TALVERO_ENERGY_MOTOR_CLASS},
+        // At 300 rpm the optimum takes 0.769 kW x (300/1450)^3 / 0.9 = 7.6 W.
+        {"below 125 W", facts(), TALVERO_ENERGY_OK, at(300), TALVERO_ENERGY_OUT_OF_SCOPE, TALVERO_ENERGY_OK},
+        {"no speed", facts(), TALVERO_ENERGY_OK, at(0), TALVERO_ENERGY_NO_BEP, TALVERO_ENERGY_OK},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Duty d = duty;
+        d.running = r.running;
+        const EnergyFigures f = compute_figures(fan(), d, r.facts, r.facts_status);
+        EXPECT_EQ(f.ecodesign_status, r.ecodesign);
+        EXPECT_EQ(f.fei_status, r.fei);
+        if (r.ecodesign != TALVERO_ENERGY_OK) {
+            EXPECT_EQ(f.passed, 0);
+            EXPECT_EQ(f.grade, 0);
+        }
+        if (r.fei != TALVERO_ENERGY_OK) {
+            EXPECT_EQ(f.fei, 0);
+        }
+        ASSERT_NE(talvero_energy_status_description(r.ecodesign), nullptr);
+    }
+    // Out of scope still shows the point it was judged on.
+    Duty slow = duty;
+    slow.running = at(300);
+    const EnergyFigures f = compute_figures(fan(), slow, facts(), TALVERO_ENERGY_OK);
+    EXPECT_GT(f.bep_input_power, 0);
+    EXPECT_LT(f.bep_input_power, 0.125);
+    // A duty without power gives no index.
+    Duty idle = duty;
+    idle.shaft_power = 0;
+    EXPECT_EQ(compute_figures(fan(), idle, facts(), TALVERO_ENERGY_OK).fei_status, TALVERO_ENERGY_NO_POINT);
+}
