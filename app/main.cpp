@@ -8,6 +8,8 @@
 #include "catalogue/frm_explore.hpp"
 #include "curves/frm_vcurves.hpp"
 #include "detail/frm_soral.hpp"
+#include "offer/frm_ordine.hpp"
+#include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/global.hpp"
@@ -29,11 +31,15 @@ void load_child_windows(soral::MDIfrm& main_window)
     main_window.attach(soral::ChildKind::catalog, explorer, explorer);
     soral::register_catalogue_windows();
     soral::register_curve_windows();
-
     soral::register_fan_detail();
     soral::belt::register_belt_windows();
+
     auto* selection = new soral::frmSelezione;
     main_window.attach(soral::ChildKind::selection, selection, selection);
+
+    auto* offer = new soral::offer::frmOrdine;
+    main_window.attach(soral::ChildKind::order, offer, offer);
+    soral::offer::register_offer_windows();
 }
 
 }  // namespace

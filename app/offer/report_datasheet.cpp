@@ -1,0 +1,189 @@
+// Report 3: the fan data sheet, one portrait page.
+#include <QDate>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTime>
+#include <algorithm>
+
+#include "offer/frm_printbox.hpp"
+#include "offer/print_core.hpp"
+#include "offer/reports.hpp"
+#include "shell/global.hpp"
+#include "shell/testi.hpp"
+
+namespace soral::offer {
+
+namespace {
+
+constexpr double kChartBottom = 111.83575;
+
+double table_rows(MmPainter& mm, double x, double y, double h, std::vector<double> widths,
+                  std::vector<QStringList> rows, std::vector<int> align)
+{
+    Table t;
+    t.x = x;
+    t.y = y;
+    t.half_row = h;
+    t.widths = std::move(widths);
+    t.rows = std::move(rows);
+    t.align = std::move(align);
+    return print_table(mm, t);
+}
+
+}  // namespace
+
+void paint_sheet_header(MmPainter& mm)
+{
+    mm.set_line_width(1);
+    mm.rectangle(15, 5, 49, 26);
+    paint_logo(mm, 16, 7);
+    mm.rectangle(49, 5, 110, 26);
+    const Office& head = offices()[0];  // always the head office, whichever receiver is chosen
+    // Long office texts take smaller type rather than leave their box.
+    const auto fit = [&mm](const QStringList& lines, double size, double width) {
+        mm.set_size(size);
+        for (const QString& line : lines) {
+            while (size > 5 && mm.text_width(line.trimmed()) > width) {
+                size -= 0.25;
+                mm.set_size(size);
+            }
+        }
+    };
+    mm.set_font(QStringLiteral("Arial"), 11, true);
+    fit({head.name}, 11, 58);
+    mm.text(51, 6, head.name.trimmed());
+    const QStringList address = head.address.split(QLatin1Char('\n'));
+    const double y0 = 6 + mm.text_height() * 1.1;
+    mm.set_font(QStringLiteral("Arial"), 8);
+    fit(address, 8, 58);
+    double y = y0;
+    for (const QString& line : address) {
+        mm.text(51, y, line.trimmed());
+        y += 1.1 * mm.text_height();
+    }
+    mm.rectangle(110, 5, 135, 26);
+    mm.rectangle(135, 5, 195, 26);
+    mm.set_font(QStringLiteral("Arial"), 10);
+    const PrintOptions& o = print_options();
+    const QString customer = o.customer.trimmed().isEmpty() ? g().settings.user_data[0] : o.customer;
+    const QString texts[3] = {customer, o.project, o.reference};
+    for (int i = 0; i < 3; ++i) {
+        const double row = 8 + i * 1.5 * mm.text_height();
+        mm.text(112, row, txt(Txt::print_box, 5 + i).trimmed());
+        // A long text stays inside its box.
+        QString text = texts[i].trimmed();
+        while (!text.isEmpty() && mm.text_width(text) > 57) text.chop(1);
+        mm.text(137, row, text);
+    }
+}
+
+void paint_sheet_footer(MmPainter& mm, double x, double top, double width)
+{
+    // The maker's notice on one line: smaller type when it is long.
+    const QString notice = txt(Txt::print, 7).trimmed();
+    double size = 10;
+    mm.set_font(QStringLiteral("Arial"), size);
+    while (size > 5 && mm.text_width(notice) > width - 4) {
+        size -= 0.5;
+        mm.set_size(size);
+    }
+    mm.text(x + 2, top + 2, notice);
+    mm.set_font(QStringLiteral("Arial"), 8);
+    const int lines = mm.print_wrapped(x + 2, top + 7, width - 4, txt(Txt::print, 8).trimmed());
+    const double version_top = std::max(top + 14, top + 7 + lines * mm.text_height());
+    paint_version_line(mm, x + 2, version_top, width - 4);
+}
+
+void paint_version_line(MmPainter& mm, double x, double y, double width)
+{
+    mm.set_font(QStringLiteral("Arial"), 6);
+    const QString version = txt(Txt::print, 4).trimmed() + QLatin1Char(' ') +
+                            QStringLiteral("%1.%2.%3").arg(version_major()).arg(version_minor()).arg(version_revision()) +
+                            QLatin1Char(' ') + txt(Txt::print, 5).trimmed() + QLatin1Char(' ') +
+                            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                            txt(Txt::print, 6).trimmed() + QLatin1Char(' ') +
+                            QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    mm.print_wrapped(x, y, width, version);
+}
+
+void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet& s)
+{
+    MmPainter mm(painter);
+    paint_sheet_header(mm);
+
+    // Fan title.
+    mm.rectangle(15, 26, 125, 44);
+    mm.set_font(QStringLiteral("Arial"), 11, true);
+    mm.print_centred(15, 27, 110, s.fan_title.trimmed());
+    mm.set_font(QStringLiteral("Arial"), 10);
+    mm.print_centred(15, 33, 110, txt(Txt::print, std::clamp(s.units, 1, 3)).trimmed());
+    mm.print_centred(15, 38, 110, txt(Txt::print, 0).trimmed() + QStringLiteral(": ") + s.outlet.trimmed());
+
+    // Chart, 0.2 inside its box.
+    mm.rectangle(15, 43, 125, kChartBottom);
+    if (s.paint_chart) {
+        painter.save();
+        const QRectF target = mm.box_px(15.2, 43.2, 124.8, kChartBottom - 0.2);
+        painter.setClipRect(target);
+        s.paint_chart(painter, target);
+        painter.restore();
+        mm.set_colour(Qt::black);
+        mm.set_line_width(1);
+    }
+
+    // Sound power.
+    mm.rectangle(15, kChartBottom, 125, 147);
+    mm.set_font(QStringLiteral("Arial"), 10);
+    mm.print_centred(15, kChartBottom + 2, 110, s.sound_caption.trimmed());
+    if (!s.sound_row.isEmpty())
+        table_rows(mm, 15, 120, 1.2, {17, 10, 7, 10, 10, 2, 17, 10, 7, 10, 10}, {s.sound_row},
+                   {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    if (!s.band_rows.empty())
+        table_rows(mm, 15, 128, 1.2, {20, 10, 10, 10, 10, 10, 10, 10, 10, 10}, s.band_rows,
+                   {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+
+    // Notes of the print options.
+    mm.set_font(QStringLiteral("Arial"), 10);
+    mm.rectangle(15, 147, 125, 155);
+    mm.rectangle(15, 155, 125, 180);
+    mm.print_centred(15, 149, 110, txt(Txt::print_box, 0).trimmed());
+    mm.set_font(QStringLiteral("Arial"), 9);
+    mm.print_wrapped(17, 157, 106, print_options().notes.trimmed());
+
+    // Working point, specific fan power, limits.
+    mm.set_font(QStringLiteral("Arial"), 10);
+    mm.rectangle(125, 26, 195, 34);
+    mm.print_centred(125, 28, 70, s.working_caption.trimmed());
+    double y = table_rows(mm, 125, 34, 1.2, {43, 15, 12}, s.working_rows, {-1, 0, 0});
+    if (!s.sfp_row.isEmpty()) y = table_rows(mm, 125, y, 1.2, {37, 15, 18}, {s.sfp_row}, {-1, 0, 0});
+    mm.rectangle(125, y, 195, y + 8);
+    mm.print_centred(125, y + 2, 70, s.limits_caption.trimmed());
+    y = table_rows(mm, 125, y + 8, 1.2, {43, 15, 12}, s.limit_rows, {-1, 0, 0});
+    mm.rectangle(125, y, 195, 180);
+    paint_sheet_footer(mm, 125, y, 70);
+
+    // The dimension drawing and its values.
+    const DrawingSheet& d = s.drawing;
+    const double ratio = d.picture_size.height() > 0 ? d.picture_size.width() / d.picture_size.height() : 0;
+    if (ratio > 0) {
+        double height = 85;
+        double width = height * ratio;
+        if (width > 180) {
+            width = 180;
+            height = 180 / ratio;
+        }
+        mm.rectangle(15, 180, 15 + width, 180 + height);
+        if (d.paint_picture) d.paint_picture(painter, mm.box_px(15.2, 180.2, 15 + width - 0.2, 180 + height - 0.2));
+    }
+    QStringList letters;
+    QStringList values;
+    for (std::size_t i = 0; i < 25; ++i) {
+        letters << d.letters[i];
+        values << d.values[i];
+    }
+    mm.set_font(QStringLiteral("Arial"), 7.5);
+    table_rows(mm, 15, 265, 1, std::vector<double>(25, 7.2), {letters, values}, std::vector<int>(25, 0));
+}
+
+}  // namespace soral::offer

@@ -1,0 +1,303 @@
+// Printed reports read back as a reader reads them: each is printed to PDF
+// and its pages are read with pdftotext (poppler-utils), page count, texts
+// and, where a rule places a text, its position on the page.
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "offer/frm_printbox.hpp"
+#include "offer/print_core.hpp"
+#include "offer/reports.hpp"
+#include "shell/global.hpp"
+#include "shell/testi.hpp"
+
+using namespace soral;
+using namespace soral::offer;
+
+namespace {
+
+QString run(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each page.
+QStringList pages(const QString& pdf)
+{
+    QStringList result;
+    const QString all = run({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    result = all.split(QLatin1Char('\f'));
+    if (!result.isEmpty() && result.last().trimmed().isEmpty()) result.removeLast();
+    return result;
+}
+
+// The top of the first word `word` on page `page`, in millimetres.
+double word_top_mm(const QString& pdf, int page, const QString& word)
+{
+    const QString html = run({QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>%1<").arg(QRegularExpression::escape(word)));
+    const auto m = re.match(html);
+    return m.hasMatch() ? m.captured(1).toDouble() * 25.4 / 72.0 : -1.0;
+}
+
+OfferSheet sheet(int standard, int special)
+{
+    OfferSheet s;
+    s.title = QStringLiteral("Offer Request");
+    s.sender_label = QStringLiteral("Sender");
+    s.sender = QStringLiteral("Old Co\nItaly - 20100 Milano (MI) \nVia Roma 1\n");
+    s.receiver_label = QStringLiteral("Receiver");
+    s.receiver = offices()[0].name + QLatin1Char('\n') + offices()[0].address;
+    s.compiled_label = QStringLiteral("User Name");
+    s.compiled_by = QStringLiteral("Anna");
+    s.date_label = QStringLiteral("Date");
+    s.date = QStringLiteral("13/12/2026");
+    s.products_title = QStringLiteral("Requested Products");
+    s.standard_heading = QStringLiteral("Standard Products");
+    s.special_heading = QStringLiteral("Special Products");
+    s.standard_columns = {"Code", "Description", "Quantity", "Date"};
+    s.special_columns = {"Code", "Description", "Notes", "Actual Quantity", "Annual Quantity", "Date"};
+    for (int k = 1; k <= standard; ++k)
+        s.standard_rows.push_back({QStringLiteral("STD%1").arg(k, 2, 10, QLatin1Char('0')), "CBK 400 R", "1", ""});
+    for (int k = 1; k <= special; ++k)
+        s.special_rows.push_back({QStringLiteral("SPC%1").arg(k, 2, 10, QLatin1Char('0')), "AXV 630 S", "ATEX", "2", "", ""});
+    s.prescription = QStringLiteral("Prescription");
+    s.checks = {"Product with S/N", "Accompanying Documents", "Customised Packaging", "Tests"};
+    s.annexes = QStringLiteral("Annexes");
+    s.yes = QStringLiteral("Yes");
+    s.no = QStringLiteral("No");
+    s.signature = QStringLiteral("Signature");
+    s.continue_text = QStringLiteral("continue next page");
+    return s;
+}
+
+int count(const QString& page, const QString& prefix)
+{
+    return static_cast<int>(page.count(QRegularExpression(QStringLiteral("\\b%1\\d\\d\\b").arg(prefix))));
+}
+
+}  // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase()
+    {
+        // KEEP_REPORTS=1 keeps the printed PDF files to look at.
+        dir_.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORTS"));
+        if (!dir_.autoRemove()) qInfo("reports kept in %s", qPrintable(dir_.path()));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        load_builtin(2);
+    }
+
+    void offer_request_pages_data()
+    {
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<int>("special");
+        QTest::addColumn<QList<int>>("standard_per_page");
+        QTest::addColumn<QList<int>>("special_per_page");
+        QTest::newRow("50 standard rows: 21, then 29 on page #1") << 50 << 0 << QList<int>{21, 29} << QList<int>{0, 0};
+        QTest::newRow("20 standard rows: one page") << 20 << 0 << QList<int>{20} << QList<int>{0};
+        QTest::newRow("exactly 21 standard rows: one page") << 21 << 0 << QList<int>{21} << QList<int>{0};
+        QTest::newRow("80 standard rows: 21, 33, 26") << 80 << 0 << QList<int>{21, 33, 26} << QList<int>{0, 0, 0};
+        QTest::newRow("both tables fit page 1") << 10 << 5 << QList<int>{10} << QList<int>{5};
+        QTest::newRow("special rows fill page 1, rest follow") << 5 << 20 << QList<int>{5, 0} << QList<int>{12, 8};
+        QTest::newRow("21 standard rows: special on a page of its own") << 21 << 3 << QList<int>{21, 0}
+                                                                         << QList<int>{0, 3};
+        QTest::newRow("special follows the standard continuation") << 30 << 4 << QList<int>{21, 9} << QList<int>{0, 4};
+    }
+    void offer_request_pages()
+    {
+        QFETCH(int, standard);
+        QFETCH(int, special);
+        QFETCH(QList<int>, standard_per_page);
+        QFETCH(QList<int>, special_per_page);
+        const OfferSheet s = sheet(standard, special);
+        const QString pdf = dir_.filePath(QStringLiteral("offer.pdf"));
+        const ReportJob job{kind_offer, QPageLayout::Portrait,
+                            [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }};
+        QCOMPARE(report_to_pdf(job, pdf), QString());
+        const QStringList text = pages(pdf);
+        QCOMPARE(text.size(), standard_per_page.size());
+        for (int k = 0; k < text.size(); ++k) {
+            QCOMPARE(count(text[k], QStringLiteral("STD")), standard_per_page[k]);
+            QCOMPARE(count(text[k], QStringLiteral("SPC")), special_per_page[k]);
+            // The bottom block on page 1 only; continuation pages numbered per table.
+            QCOMPARE(text[k].contains(QStringLiteral("Signature")), k == 0);
+            QCOMPARE(text[k].contains(QStringLiteral("continue next page")), k + 1 < text.size());
+            if (k > 0) QVERIFY(text[k].contains(QRegularExpression(QStringLiteral("OFFER REQUEST\\s+-\\s+#\\d"))));
+        }
+        QVERIFY(text[0].contains(QStringLiteral("OFFER REQUEST")));
+        QCOMPARE(text[0].contains(QStringLiteral("STANDARD PRODUCTS")), standard > 0);
+        if (text.size() > 1) {
+            // "continue next page" at y0 + 235 on page 1 (its top, within a millimetre).
+            QVERIFY(qAbs(word_top_mm(pdf, 1, QStringLiteral("continue")) - 240.0) < 1.5);
+        }
+    }
+
+    void the_first_continuation_page_is_number_1()
+    {
+        const OfferSheet s = sheet(50, 0);
+        const QString pdf = dir_.filePath(QStringLiteral("offer50.pdf"));
+        QCOMPARE(report_to_pdf({kind_offer, QPageLayout::Portrait,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }},
+                               pdf),
+                 QString());
+        const QStringList text = pages(pdf);
+        QVERIFY(text[1].contains(QRegularExpression(QStringLiteral("OFFER REQUEST\\s+-\\s+#1\\b"))));
+        QVERIFY(text[1].contains(QStringLiteral("STD22")) && text[1].contains(QStringLiteral("STD50")));
+        QVERIFY(text[1].contains(QStringLiteral("Quantity")));  // heading row repeated
+    }
+
+    void without_standard_rows_special_products_follow_the_title()
+    {
+        const OfferSheet s = sheet(0, 2);
+        const QString pdf = dir_.filePath(QStringLiteral("special.pdf"));
+        QCOMPARE(report_to_pdf({kind_offer, QPageLayout::Portrait,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }},
+                               pdf),
+                 QString());
+        const QStringList text = pages(pdf);
+        QCOMPARE(text.size(), 1);
+        QVERIFY(!text[0].contains(QStringLiteral("STANDARD PRODUCTS")));
+        // The special heading 3 below the line at y0 + 70.
+        QVERIFY(qAbs(word_top_mm(pdf, 1, QStringLiteral("SPECIAL")) - 78.0) < 1.5);
+        QVERIFY(text[0].contains(QStringLiteral("ATEX")));
+    }
+
+    void a_drawing_wider_than_the_page_is_printed_at_page_width_minus_60_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QRectF>("expected");  // mm on a landscape A4 page (297 x 210)
+        QTest::newRow("wide: 237 wide, ratio kept") << QSizeF(1000, 100) << QRectF(30, 40, 237, 23.7);
+        QTest::newRow("square: as high as fits above the table") << QSizeF(500, 500) << QRectF(30, 40, 132, 132);
+    }
+    void a_drawing_wider_than_the_page_is_printed_at_page_width_minus_60()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QRectF, expected);
+        // The drawing is painted through a recording callback: where it was
+        // asked to paint, in millimetres of the page.
+        QRectF painted;
+        DrawingSheet s;
+        s.title = QStringLiteral("Drawing CBK 400 R");
+        s.picture_size = picture;
+        s.paint_picture = [&painted](QPainter& p, const QRectF& target) {
+            const double k = p.device()->logicalDpiX() / 25.4;
+            painted = QRectF(target.x() / k, target.y() / k, target.width() / k, target.height() / k);
+        };
+        for (std::size_t i = 0; i < 25; ++i) {
+            s.letters[i] = QString(QChar('A' + int(i)));
+            s.values[i] = QString::number(100 + i);
+        }
+        const QString pdf = dir_.filePath(QStringLiteral("drawing.pdf"));
+        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, s); }},
+                               pdf),
+                 QString());
+        QVERIFY(qAbs(painted.x() - expected.x()) < 0.05 && qAbs(painted.y() - expected.y()) < 0.05);
+        QVERIFY2(qAbs(painted.width() - expected.width()) < 0.05, qPrintable(QString::number(painted.width())));
+        QVERIFY2(qAbs(painted.height() - expected.height()) < 0.05, qPrintable(QString::number(painted.height())));
+        const QStringList text = pages(pdf);
+        QCOMPARE(text.size(), 1);
+        QVERIFY(text[0].contains(QStringLiteral("Drawing CBK 400 R")));
+        QVERIFY(text[0].contains(QStringLiteral("124")));
+    }
+
+    void wrapped_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");  // measured in characters
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits: one line") << "two words" << 20.0 << QStringList{"two words"};
+        QTest::newRow("cut at the last blank that fits") << "aaa bbb ccc ddd" << 9.0 << QStringList{"aaa bbb", "ccc ddd"};
+        QTest::newRow("last word wider than the width stands alone") << "aa bbbbbbbbbbbb" << 6.0
+                                                                     << QStringList{"aa", "bbbbbbbbbbbb"};
+        QTest::newRow("a wide word inside the text does not end it") << "aa bbbbbbbbbbbb cc" << 6.0
+                                                                     << QStringList{"aa", "bbbbbbbbbbbb", "cc"};
+        QTest::newRow("line breaks make paragraphs") << "one\r\ntwo\nthree" << 20.0 << QStringList{"one", "two", "three"};
+        QTest::newRow("blanks after a cut are dropped") << "aaa    bbb" << 5.0 << QStringList{"aaa", "bbb"};
+    }
+    void wrapped_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(QStringList, lines);
+        QCOMPARE(wrap_lines(text, width, [](const QString& s) { return double(s.size()); }), lines);
+    }
+
+    void a_text_holds_at_most_101_paragraphs()
+    {
+        QStringList many;
+        for (int k = 0; k < 120; ++k) many << QString::number(k);
+        const QStringList lines = wrap_lines(many.join(QLatin1Char('\r')), 50, [](const QString& s) { return double(s.size()); });
+        QCOMPARE(lines.size(), kMaxParagraphs);
+        QCOMPARE(lines.last(), QStringLiteral("100"));
+    }
+
+    void the_table_printer_draws_its_rows_and_red_row()
+    {
+        // On an image: the red row leaves red pixels, and the lines are drawn.
+        QImage image(800, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        MmPainter mm(painter);
+        Table t;
+        t.x = 5;
+        t.y = 5;
+        t.widths = {30, 30};
+        t.rows = {{"A", "B"}, {"RED", "ROW"}, {"C", "D"}};
+        t.align = {align_centre, align_right};
+        t.red_row = 1;
+        const double bottom = print_table(mm, t);
+        painter.end();
+        QVERIFY(bottom > 5 + 3 * (2 * 1.5 + mm.text_height()) - 0.01);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red);
+    }
+
+    void print_box_shows_notes_only_for_the_data_sheet_and_the_company_for_an_empty_customer()
+    {
+        g().settings.user_data[0] = QStringLiteral("Old Co   ");
+        print_options() = {};
+        for (int kind = 1; kind <= 6; ++kind) {
+            frm_printbox box({kind, QPageLayout::Portrait, {}});
+            QCOMPARE(box.notes()->isVisibleTo(&box), kind == kind_datasheet);
+            QVERIFY(box.notes_frame()->isVisibleTo(&box));
+            QCOMPARE(box.customer()->text(), QStringLiteral("Old Co"));
+        }
+        frm_printbox box({kind_offer, QPageLayout::Portrait, {}});
+        box.customer()->setText(QStringLiteral("ACME"));
+        box.project()->setText(QStringLiteral("Plant 7"));
+        box.exit_pressed();
+        QCOMPARE(print_options().customer, QStringLiteral("ACME"));
+        frm_printbox again({kind_offer, QPageLayout::Portrait, {}});
+        QCOMPARE(again.customer()->text(), QStringLiteral("ACME"));
+        QCOMPARE(again.project()->text(), QStringLiteral("Plant 7"));
+        QVERIFY(again.printer_line()->text().startsWith(QStringLiteral("Printer:  ")));
+    }
+};
+
+QTEST_MAIN(ReportTest)
+#include "report_test.moc"

@@ -1,0 +1,206 @@
+// The reports of a sample fan with the real library on the sample
+// catalogue: the fan data sheet, the dimension drawing and the curve table,
+// each taken from its window and printed to PDF, then read back.
+#include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <optional>
+
+#include "chart/surface.hpp"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "belt/belt_windows.hpp"
+#include "belt/frm_trasmiss.hpp"
+#include "catalogue/frm_disegno.hpp"
+#include "curves/frm_grafico.hpp"
+#include "selection/selection_state.hpp"
+#include "curves/curve_table.hpp"
+#include "curves/frm_vcurves.hpp"
+#include "detail/frm_soral.hpp"
+#include "offer/frm_printbox.hpp"
+#include "offer/offer_windows.hpp"
+#include "offer/reports.hpp"
+#include "selection/frm_selezione.hpp"
+#include "shell/bridge.hpp"
+#include "shell/catalog.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/testi.hpp"
+
+using namespace soral;
+using namespace soral::offer;
+
+namespace {
+
+class QuietSink : public MessageSink {
+public:
+    QStringList said;
+    void message(const QString& title, const QString& text) override { said << title + QLatin1Char('|') + text; }
+    bool ask(const QString&, const QString&) override { return false; }
+};
+
+QStringList pdf_pages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+class SampleReportsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir out_;
+    QuietSink sink_;
+    FanResultRec fan_;
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        out_.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORTS"));
+        if (!out_.autoRemove()) qInfo("reports kept in %s", qPrintable(out_.path()));
+        Global& s = g();
+        s.start_dir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral(TALVERO_RUN_DIR)));
+        s.data_dir = data_dir_of(QDir::currentPath());
+        s.separators.decimal = QLatin1Char('.');
+        s.settings = UserSettings{};
+        s.settings.user_data[0] = QStringLiteral("Sample Customer Ltd");
+        s.duty_defaults = default_duty();
+        load_builtin(2);
+        set_messages(&sink_);
+        QVERIFY(read_product_list());
+        bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
+        for (ProductEntry& e : s.product_list) e.selected = e.code == QStringLiteral("CBK-R");
+        frmSelezione selection;
+        selection.start();
+        QVERIFY2(bridge().fan_last >= 0, qPrintable(sink_.said.join(QLatin1Char('\n'))));
+        bridge().current_fan = 0;
+        fan_ = bridge().fan_list[0];
+        print_options() = {};
+        print_options().notes = QStringLiteral("Fan for the paint shop extraction, line 2.");
+        print_options().project = QStringLiteral("Paint shop");
+    }
+
+    void cleanupTestCase() { set_messages(nullptr); }
+
+    void fan_data_sheet()
+    {
+        frmSoral detail;
+        const DatasheetSheet sheet = datasheet_sheet(detail);
+        QCOMPARE(sheet.working_rows.size(), std::size_t(14));
+        const QString pdf = out_.filePath(QStringLiteral("datasheet.pdf"));
+        QCOMPARE(report_to_pdf({kind_datasheet, QPageLayout::Portrait,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(fan_.name.trimmed()));
+        QVERIFY(pages[0].contains(offices()[0].name.left(12)));  // the head office, whatever the receiver
+        QVERIFY(pages[0].contains(QStringLiteral("Working Point Data")));
+        QVERIFY(pages[0].contains(QStringLiteral("paint shop extraction")));
+        QVERIFY(pages[0].contains(QStringLiteral("Operational Conditions")));
+        QVERIFY(pages[0].contains(QStringLiteral("Version")));
+    }
+
+    void dimension_drawing()
+    {
+        FanResultRec fan = fan_;
+        frmDisegno window(fan);
+        const DrawingSheet sheet = drawing_sheet(window);
+        QVERIFY(sheet.paint_picture);
+        const QString pdf = out_.filePath(QStringLiteral("drawing.pdf"));
+        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(fan_.name.trimmed()));
+    }
+
+    void performance_chart()
+    {
+        frmGrafico window(fan_.name.trimmed() + QStringLiteral(",CBK-R"));
+        ChartSheet sheet;
+        sheet.title = window.windowTitle();
+        QVERIFY(!window.fan().name.isEmpty());
+        QPointer<frmGrafico> pointer(&window);
+        sheet.paint_chart = [pointer](QPainter& p, const QRectF& target) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSizeF(8);
+            chart::PainterSurface surface(p, target, font, 0.12 * p.device()->logicalDpiX() / 25.4);
+            pointer->draw_chart_on(surface);
+        };
+        const QString pdf = out_.filePath(QStringLiteral("chart.pdf"));
+        QCOMPARE(report_to_pdf({kind_chart, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("[m³/h]")));  // the chart's axis, drawn
+    }
+
+    void belt_drive()
+    {
+        std::optional<BeltSheet> sheet;
+        belt::set_modal_runner([&sheet](QDialog& dialog) {
+            if (auto* w = dynamic_cast<belt::frmTrasmiss*>(&dialog)) sheet = belt_sheet(*w);
+        });
+        belt::register_belt_windows();
+        frmSoral detail;
+        detail.standard_button()->click();
+        belt::set_modal_runner(nullptr);
+        QVERIFY2(sheet.has_value(), qPrintable(sink_.said.join(QLatin1Char('\n'))));
+        QCOMPARE(sheet->results.rows.size(), std::size_t(12));
+        const QString pdf = out_.filePath(QStringLiteral("belt.pdf"));
+        const BeltSheet& s = *sheet;
+        QCOMPARE(report_to_pdf({kind_belt, QPageLayout::Portrait,
+                                [&s](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, s); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(s.motor.caption.trimmed()));
+        QVERIFY(pages[0].contains(QStringLiteral("Version")));
+    }
+
+    void curve_table()
+    {
+        // As the fan detail window opens it: the table, then the graph.
+        QVERIFY(curves::get_curve_table(fan_));
+        curves::CurveState& state = curves::curve_state();
+        state.speed = curves::speed_of(fan_);
+        state.graph = curves::build_curve_graph(state, fan_, curves::current_units());
+        frmVcurves window(fan_);
+        const CurvesSheet sheet = curves_sheet(window);
+        QCOMPARE(sheet.grid_rows.size(), std::size_t(22));
+        QVERIFY(sheet.red_row > 0);
+        const QString pdf = out_.filePath(QStringLiteral("curves.pdf"));
+        QCOMPARE(report_to_pdf({kind_curves, QPageLayout::Landscape,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(sheet.grid_rows[1][0].trimmed()));
+    }
+};
+
+QTEST_MAIN(SampleReportsTest)
+#include "sample_reports_test.moc"
