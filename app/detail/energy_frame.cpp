@@ -150,7 +150,7 @@ EnergyFrame::EnergyFrame(QWidget* parent) : QGroupBox(parent)
 void EnergyFrame::inizializza_testi()
 {
     setTitle(t(0));
-    setToolTip(t(kEnergyBasisText));
+    setToolTip(QStringLiteral("<p>") + t(kEnergyBasisText).toHtmlEscaped() + QStringLiteral("</p>"));  // rich text wraps
     captions_[0]->setText(QLatin1Char(' ') + t(1));
     for (std::size_t i = 1; i < captions_.size(); ++i)
         captions_[i]->setText(QLatin1Char(' ') + t(static_cast<int>(i) + 1));
