@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -254,13 +255,12 @@ void select_fan(const std::string& designation, CollectedMessages& sink)
     GET_CALCULATION_FANALONE(&zero, &zero, &duty, name.data(), &zero, &zero, out.data());
     const double code = out[TALVERO_FA_CODE];
     const int c = std::isfinite(code) && std::abs(code) < 1e6 && code == std::trunc(code) ? static_cast<int>(code) : 0;
-    std::string message;
-    if (c == 103 || c == 104)
-        message = selection_message(c, designation);
-    else
-        message = designation + ": no operating point at this duty" +
-                  (c != 0 ? " (" + selection_message(c, designation) + ")" : std::string());
-    if (!sink.said.empty()) message += "\n" + sink.joined();
+    if (c == 103 || c == 104) throw Failure(selection_message(c, designation));
+    std::string message = designation + " has no operating point at this duty";
+    if (c != 0)
+        message += " (" + selection_message(c, designation) + ")";
+    else if (!sink.said.empty())
+        message += " (" + sink.joined() + ")";
     throw Failure(message);
 }
 
@@ -289,6 +289,15 @@ void write_pdf(const soral::offer::ReportJob& job, const std::string& output)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     fs::permissions(target, static_cast<fs::perms>(0666 & ~mask), ec);
+}
+
+// Qt's own messages go to the error stream, save the one about a missing
+// runtime folder that every headless run without a login session meets.
+void qt_message(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "talvero: Qt: %s\n", qPrintable(text));
 }
 
 int run_report(const std::vector<std::string>& given, Context& context)
@@ -355,6 +364,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
 
     // The windows paint with Qt Widgets; without a display they paint offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qt_message);
     static int argc = 1;
     static char arg0[] = "talvero";
     static char* argv[] = {arg0, nullptr};
@@ -382,7 +392,10 @@ int run_report(const std::vector<std::string>& given, Context& context)
     // Its Standard button is enabled only when the belt windows are there.
     soral::belt::register_belt_windows();
     soral::frmSoral detail;
-    const std::vector<std::string> opening = sink.said;  // what the window says as it opens
+    std::vector<std::string> opening = sink.said;  // what the window says as it opens
+    if (soral::selection::limit_mark(detail.fan().limit) == QLatin1String("*"))
+        opening.push_back(designation + " works outside its limits at this duty: " +
+                          detail.fan().limit.trimmed().toStdString());
     sink.said.clear();
 
     soral::offer::ReportJob job;
@@ -427,7 +440,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
         soral::belt::set_modal_runner(nullptr);
         if (!sheet) {
             if (drives > 0 && drive > drives)
-                throw UsageError("--drive " + std::to_string(drive) + ": the belt calculation found " +
+                throw Failure("--drive " + std::to_string(drive) + ": the belt calculation found " +
                                  std::to_string(drives) + " drive" + (drives == 1 ? "" : "s"));
             throw Failure(designation + ": no belt drive" + (sink.said.empty() ? "" : ": " + sink.joined()));
         }
