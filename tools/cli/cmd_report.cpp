@@ -121,21 +121,28 @@ std::string trimmed(std::string s)
 void start_program(const std::optional<int>& language, const std::optional<int>& system, CollectedMessages& sink)
 {
     soral::Global& s = g();
-    std::error_code ec;
-    const QString found = soral::data_dir_of(QDir::currentPath());
-    const fs::path canonical = fs::canonical(fs::path(found.toStdString()), ec);
-    if (ec || !fs::is_directory(canonical))
-        throw Failure("no data folder TALVERO_IT here; give its place with --data-dir DIR");
-    const fs::path data = canonical;
-    s.data_dir = QString::fromStdString(data.string());
     // The settings file lies where the program would start: the folder the
-    // tool was started in, or the folder holding the one --data-dir names.
+    // tool was started in, or the folder holding the one --data-dir names
+    // (the tool then works beside a link to it).
+    std::error_code ec;
     const bool data_dir_given = fs::current_path(ec) != start_directory();
-    s.start_dir = data_dir_given ? QString::fromStdString(data.parent_path().string()) : QDir::currentPath();
+    if (data_dir_given) {
+        fs::path given = fs::read_symlink(fs::current_path(ec) / "TALVERO_IT", ec).lexically_normal();
+        if (given.filename().empty()) given = given.parent_path();
+        s.data_dir = QString::fromStdString(given.string());
+        s.start_dir = QString::fromStdString(given.parent_path().string());
+    } else {
+        s.start_dir = QDir::currentPath();
+        s.data_dir = soral::data_dir_of(s.start_dir);
+    }
+    if (!QFileInfo(s.data_dir).isDir()) throw Failure("no data folder TALVERO_IT here; give its place with --data-dir DIR");
     s.separators = soral::locale_separators();
     s.custom_language = !soral::find_path(s.start_dir, QStringLiteral("tal_lang.ini")).isEmpty();
     s.settings = soral::UserSettings{};
-    if (soral::settings_exist(s.start_dir) && !soral::read_settings().ok) s.settings = soral::UserSettings{};
+    if (soral::settings_exist(s.start_dir) && !soral::read_settings().ok) {
+        s.settings = soral::UserSettings{};
+        sink.said.push_back("tal_def.ini cannot be read: the report has no company and uses the defaults");
+    }
 
     int lang = language.value_or(s.settings.language);
     if (lang < 1 || lang > 6 || (lang == 6 && !s.custom_language)) {
@@ -375,6 +382,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
     SinkScope scope(&sink);
     soral::bridge().set_api(linked_library());
     start_program(language, system, sink);
+    std::vector<std::string> notes = sink.said;  // said on success too
     fill_selection(args);
     sink.said.clear();
     select_fan(designation, sink);
@@ -392,9 +400,9 @@ int run_report(const std::vector<std::string>& given, Context& context)
     // Its Standard button is enabled only when the belt windows are there.
     soral::belt::register_belt_windows();
     soral::frmSoral detail;
-    std::vector<std::string> opening = sink.said;  // what the window says as it opens
+    notes.insert(notes.end(), sink.said.begin(), sink.said.end());  // what the window says as it opens
     if (soral::selection::limit_mark(detail.fan().limit) == QLatin1String("*"))
-        opening.push_back(designation + " works outside its limits at this duty: " +
+        notes.push_back(designation + " works outside its limits at this duty: " +
                           detail.fan().limit.trimmed().toStdString());
     sink.said.clear();
 
@@ -449,7 +457,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
     }
 
     write_pdf(job, *output);
-    for (const std::string& note : opening) context.err << "talvero: note: " << note << "\n";
+    for (const std::string& note : notes) context.err << "talvero: note: " << note << "\n";
     context.out << "wrote " << *output << "\n";
     return 0;
 }

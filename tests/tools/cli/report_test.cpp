@@ -246,6 +246,41 @@ TEST(CliReport, FollowsLanguageAndUnits)
     EXPECT_TRUE(has_line(lines, "Dichte", {"1.125", "kg/m³"}));
 }
 
+// The program's settings file where the program would find it, beside the
+// folder --data-dir names: its language, unit system and company (the
+// customer when none is given). The file is only read.
+TEST(CliReport, TakesLanguageUnitsAndCompanyFromTheSettings)
+{
+    if (!have_poppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    const fs::path dir = run_folder("report-settings");
+    const fs::path office = dir / "office";
+    fs::create_directories(office);
+    fs::create_directory_symlink(TALVERO_SAMPLE_DIR, office / "TALVERO_IT");
+    // tal_def.ini: language (5 Italiano), ten user data fields of 80
+    // characters, office, unit system (1 U.S.), the five default units.
+    std::string record(900, ' ');
+    const auto put16 = [&](std::size_t at, int v) {
+        record[at] = static_cast<char>(v & 0xff);
+        record[at + 1] = static_cast<char>((v >> 8) & 0xff);
+    };
+    put16(0, 5);
+    record.replace(2, 22, "Ventilazione Rossi Srl");
+    put16(802, 0);
+    put16(804, 1);
+    for (std::size_t i = 0; i < 5; ++i) put16(806 + 2 * i, i < 2 ? 3 : 1);
+    std::ofstream(office / "tal_def.ini", std::ios::binary) << record;
+
+    const CliRun r = talvero(dir, {"--data-dir", "office/TALVERO_IT/", "report", "datasheet", "CBK 710 R", "--flow",
+                                   "10000", "--pressure", "500", "-o", "scheda.pdf"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = text_lines(dir / "scheda.pdf");
+    EXPECT_TRUE(has_text(lines, "TIPO VENTILATORE CBK 710 R"));
+    EXPECT_TRUE(has_line(lines, "Cliente", {"Ventilazione", "Rossi", "Srl"}));
+    EXPECT_TRUE(has_line(lines, "Pressione statica", {"2.01", "in"}));  // 500 Pa
+    EXPECT_TRUE(has_text(lines, "cfm"));
+    EXPECT_EQ(contents(office / "tal_def.ini"), record);
+}
+
 // Every refusal exits with its code and a message, leaves no file behind and
 // keeps an existing one.
 TEST(CliReport, RefusesWithoutLeavingAFile)
