@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include "detail/energy_frame.hpp"
 #include "detail/frm_soral.hpp"
+#include "selection/selection_logic.hpp"
 #include "selection/selection_state.hpp"
 #include "shell/global.hpp"
 #include "shell/testi.hpp"
@@ -125,7 +126,14 @@ DatasheetSheet datasheet_sheet(frmSoral& w)
                               input_unit_symbol(kTemperature, in.unit_of(kTemperature))});
     s.working_rows.push_back({txt(Txt::selection, 13).trimmed(), fixed ? QString() : typed(kAltitude),
                               input_unit_symbol(kAltitude, in.unit_of(kAltitude))});
-    const double density = in.value[kDensity];
+    // With Auto the stored density is not the one the duty used: print what
+    // the greyed field shows, from temperature and altitude.
+    const double density =
+        fixed ? in.value[kDensity]
+              : selection::convert_input(kDensity,
+                                         selection::display_density(in.value[kTemperature], in.unit_of(kTemperature),
+                                                                    in.value[kAltitude], in.unit_of(kAltitude)),
+                                         0, in.unit_of(kDensity));
     s.working_rows.push_back({txt(Txt::selection, 14).trimmed(),
                               rounded(density, in.unit_of(kDensity) == 0 ? 1000.0 : 100000.0),
                               input_unit_symbol(kDensity, in.unit_of(kDensity))});

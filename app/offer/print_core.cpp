@@ -175,12 +175,24 @@ double print_table(MmPainter& mm, const Table& t)
             const QString text = cell_text(r, c);
             const int align = c < t.align.size() ? t.align[c] : align_left;
             const double w = t.widths[c];
+            // A text wider than its cell (a long label in another language, a
+            // long value) takes smaller type, down to 60 %, rather than run
+            // into the next cell.
+            const double size = mm.font().pointSizeF();
+            if (align != align_wrap) {
+                const double room = align == align_centre ? w - h / 2 : w - h;
+                for (double s = size; s > 0.6 * size && mm.text_width(text) > room;) {
+                    s -= 0.25;
+                    mm.set_size(s);
+                }
+            }
             switch (align) {
             case align_centre: mm.print_centred(xs[c], top + h, w, text); break;
             case align_right: mm.print_right(xs[c], top + h, w - h / 2, text); break;
             case align_wrap: lines = std::max(lines, mm.print_wrapped(xs[c] + h / 2, top + h, w - h, text)); break;
             default: mm.text(xs[c] + h / 2, top + h, text); break;
             }
+            if (mm.font().pointSizeF() != size) mm.set_size(size);
         }
         if (red) mm.set_colour(previous);
         top += h + lines * advance + (lines >= 2 ? lines * 2 * h : h);

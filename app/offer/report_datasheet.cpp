@@ -109,18 +109,20 @@ void paint_sheet_header(MmPainter& mm)
 
 double paint_sheet_footer(MmPainter& mm, double x, double top, double width)
 {
-    // The maker's notice on one line: smaller type when it is long.
+    // The maker's notice on one line in smaller type when it is long; when
+    // even 6 pt is too wide it wraps, and what follows moves down.
     const QString notice = txt(Txt::print, 7).trimmed();
     double size = 10;
     mm.set_font(QStringLiteral("Arial"), size);
-    while (size > 5 && mm.text_width(notice) > width - 4) {
+    while (size > 6 && mm.text_width(notice) > width - 4) {
         size -= 0.5;
         mm.set_size(size);
     }
-    mm.text(x + 2, top + 2, notice);
+    const int notice_lines = mm.print_wrapped(x + 2, top + 2, width - 4, notice);
+    const double text_top = std::max(top + 7, top + 2 + notice_lines * mm.text_height() + 1);
     mm.set_font(QStringLiteral("Arial"), 8);
-    const int lines = mm.print_wrapped(x + 2, top + 7, width - 4, txt(Txt::print, 8).trimmed());
-    const double version_top = std::max(top + 14, top + 7 + lines * mm.text_height());
+    const int lines = mm.print_wrapped(x + 2, text_top, width - 4, txt(Txt::print, 8).trimmed());
+    const double version_top = std::max(text_top + 7, text_top + lines * mm.text_height());
     paint_version_line(mm, x + 2, version_top, width - 4);
     return version_top + 1.1 * mm.text_height();  // the version line's 6 pt, one line
 }

@@ -71,6 +71,16 @@ const std::vector<std::string>& duty_flags()
     return names;
 }
 
+int unit_written(const std::string& text, int quantity)
+{
+    const auto number = leading_number(text);
+    if (!number) return -1;
+    const std::string unit = normalised_unit(text.substr(number->used));
+    for (const Alias& a : kAliases)
+        if (a.quantity == quantity && unit == a.text) return a.unit;
+    return -1;
+}
+
 double value_in_base_unit(const std::string& text, int quantity, const std::string& option)
 {
     const auto number = leading_number(text);

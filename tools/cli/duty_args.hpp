@@ -33,6 +33,10 @@ DutyArgs read_duty(const Args& args);
 // in the base unit.
 double value_in_base_unit(const std::string& text, int quantity, const std::string& option);
 
+// The index in the unit table of the unit written after the number of a
+// valid "V UNIT" text; -1 when none is written.
+int unit_written(const std::string& text, int quantity);
+
 // The 16-byte name field: the trimmed text, a NUL, blanks.
 std::array<char, TALVERO_DESIGNATION_LEN> name_field(const std::string& text);
 

@@ -277,6 +277,40 @@ private slots:
         QVERIFY(red);
     }
 
+    void a_text_wider_than_its_cell_stays_inside_it_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::newRow("left") << int(align_left);
+        QTest::newRow("centred") << int(align_centre);
+        QTest::newRow("right") << int(align_right);
+    }
+
+    void a_text_wider_than_its_cell_stays_inside_it()
+    {
+        // A long German label in a 40 mm cell: nothing of it may reach the
+        // empty cell beside it.
+        QFETCH(int, align);
+        QImage image(800, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        MmPainter mm(painter);
+        mm.set_font(QStringLiteral("Arial"), 10);
+        Table t;
+        t.x = 5;
+        t.y = 5;
+        t.widths = {40, 40};
+        t.rows = {{QStringLiteral("Spezifische Ventilatorleistung"), QString()}};
+        t.align = {align, align_left};
+        const double bottom = print_table(mm, t);
+        QCOMPARE(mm.font().pointSizeF(), 10.0);  // the next cells keep their type
+        painter.end();
+        const QPointF from = mm.at(45.5, 5.5);
+        const QPointF to = mm.at(84.5, bottom - 0.5);
+        for (int y = int(from.y()); y < int(to.y()); ++y)
+            for (int x = int(from.x()); x < int(to.x()); ++x)
+                QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    }
+
     void print_box_shows_notes_only_for_the_data_sheet_and_the_company_for_an_empty_customer()
     {
         g().settings.user_data[0] = QStringLiteral("Old Co   ");

@@ -1,0 +1,502 @@
+// talvero report: the fan data sheet, the curve table or the belt drive
+// report of one fan at a duty as an A4 PDF, printed headless by the desktop
+// program's own windows and report code. The fan is found the way a user
+// finds it: its series is selected at the duty, the fan detail window opens
+// on it and its Print, Curves or Standard button does the rest.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "belt/belt_windows.hpp"
+#include "belt/frm_trasmiss.hpp"
+#include "cli.hpp"
+#include "curves/curve_table.hpp"
+#include "curves/frm_vcurves.hpp"
+#include "detail/frm_soral.hpp"
+#include "duty_args.hpp"
+#include "offer/frm_printbox.hpp"
+#include "offer/offer_windows.hpp"
+#include "offer/reports.hpp"
+#include "selection/selection_logic.hpp"
+#include "selection/selection_state.hpp"
+#include "shell/bridge.hpp"
+#include "shell/catalog.hpp"
+#include "shell/files.hpp"
+#include "shell/global.hpp"
+#include "shell/messages.hpp"
+#include "shell/settings.hpp"
+#include "shell/startup.hpp"
+#include "shell/testi.hpp"
+#include "talvero/talvero.h"
+#include "units/units.hpp"
+
+namespace talvero::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using soral::g;
+
+// What the windows would tell the user in a message box, kept to be said on
+// the error stream.
+class CollectedMessages : public soral::MessageSink {
+public:
+    std::vector<std::string> said;
+    void message(const QString& title, const QString& text) override
+    {
+        QString line = title.trimmed();
+        if (!line.isEmpty() && !text.trimmed().isEmpty()) line += QStringLiteral(": ");
+        line += text.trimmed();
+        said.push_back(line.simplified().toStdString());
+    }
+    bool ask(const QString&, const QString&) override { return false; }
+    std::string joined() const
+    {
+        std::string out;
+        for (const std::string& s : said) out += (out.empty() ? "" : "; ") + s;
+        return out;
+    }
+};
+
+// Installs the sink for the run and restores the default one afterwards.
+struct SinkScope {
+    explicit SinkScope(soral::MessageSink* sink) { soral::set_messages(sink); }
+    ~SinkScope() { soral::set_messages(nullptr); }
+    SinkScope(const SinkScope&) = delete;
+    SinkScope& operator=(const SinkScope&) = delete;
+};
+
+// The library this tool is linked with, handed to the program's bridge
+// instead of the copy the program loads by file name.
+soral::EngineApi linked_library()
+{
+    soral::EngineApi a;
+    a.standards = &::GET_STANDARDS_FANALONE;
+    a.accessory = &::GET_ACCESSORY;
+    a.arc_version = &::GET_ARC_VERSION;
+    a.fan_alone = &::GET_CALCULATION_FANALONE;
+    a.multi_fans = &::GET_CALCULATION_MULTIFANS;
+    a.belt = &::GET_CALCULATION_BELT;
+    a.multi_belt = &::GET_CALCULATION_MULTI_BELT;
+    a.curves = &::GET_PCURVES;
+    a.press_db = &::PRESS_DB_CONST;
+    a.points_db = &::POINTS_DB_CONST;
+    a.energy = &::GET_ENERGY_FIGURES;
+    return a;
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string trimmed(std::string s)
+{
+    s.erase(s.find_last_not_of(' ') + 1);
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+// The program's state as its start-up leaves it, without its questions: the
+// settings file beside the data folder (read, never written), the labels of
+// the language, the product tables.
+void start_program(const std::optional<int>& language, const std::optional<int>& system, CollectedMessages& sink)
+{
+    soral::Global& s = g();
+    // The settings file lies where the program would start: the folder the
+    // tool was started in, or the folder holding the one --data-dir names
+    // (the tool then works beside a link to it).
+    std::error_code ec;
+    const bool data_dir_given = fs::current_path(ec) != start_directory();
+    if (data_dir_given) {
+        fs::path given = fs::read_symlink(fs::current_path(ec) / "TALVERO_IT", ec).lexically_normal();
+        if (given.filename().empty()) given = given.parent_path();
+        s.data_dir = QString::fromStdString(given.string());
+        s.start_dir = QString::fromStdString(given.parent_path().string());
+    } else {
+        s.start_dir = QDir::currentPath();
+        s.data_dir = soral::data_dir_of(s.start_dir);
+    }
+    if (!QFileInfo(s.data_dir).isDir()) throw Failure("no data folder TALVERO_IT here; give its place with --data-dir DIR");
+    s.separators = soral::locale_separators();
+    s.custom_language = !soral::find_path(s.start_dir, QStringLiteral("tal_lang.ini")).isEmpty();
+    s.settings = soral::UserSettings{};
+    if (soral::settings_exist(s.start_dir) && !soral::read_settings().ok) {
+        s.settings = soral::UserSettings{};
+        sink.said.push_back("tal_def.ini cannot be read: the report has no company and uses the defaults");
+    }
+
+    int lang = language.value_or(s.settings.language);
+    if (lang < 1 || lang > 6 || (lang == 6 && !s.custom_language)) {
+        if (language == 6) throw UsageError("--language CUS needs tal_lang.ini beside the data folder");
+        lang = 2;  // no usable setting: English, as the program's first start proposes
+    }
+    s.settings.language = static_cast<qint16>(lang);
+    if (soral::load_startup_labels(lang, s.start_dir, sink) != soral::LabelLoad::ok)
+        throw Failure("the texts of the language cannot be read" + (sink.said.empty() ? "" : ": " + sink.joined()));
+
+    if (system) {
+        s.settings.measure_system = static_cast<qint16>(*system);
+        const auto units = talvero::units::default_units(*system);
+        for (std::size_t i = 0; i < units.size(); ++i) s.settings.default_units[i] = static_cast<qint16>(units[i]);
+    } else if (!soral::settings_exist(s.start_dir)) {
+        const auto units = talvero::units::default_units(0);
+        for (std::size_t i = 0; i < units.size(); ++i) s.settings.default_units[i] = static_cast<qint16>(units[i]);
+    }
+    s.imperial = s.settings.measure_system == 1;
+
+    soral::ProductTables products = soral::read_product_tables(s.data_dir);
+    if (!products.ok) throw Failure((products.title + QStringLiteral(": ") + products.message).toStdString());
+    s.product_list = std::move(products.products);
+    s.catalog = std::move(products.families);
+    s.duty_defaults = soral::default_duty();
+}
+
+// The selection window's inputs as a user would type them: each value in the
+// unit written after it, else in the unit the program shows by default (a
+// value without a unit is metric, as everywhere in this tool).
+void fill_selection(const Args& args)
+{
+    using namespace soral::selection;
+    soral::SelectionState& st = soral::selection_state();
+    st = soral::SelectionState{};
+    DutyInput& in = st.input;
+    DutyOptions& o = st.options;
+    in.value = g().duty_defaults;
+    for (int f = soral::kFlow; f <= soral::kDensity; ++f)
+        in.unit[static_cast<std::size_t>(f)] = g().settings.default_units[static_cast<std::size_t>(f)];
+    // Defaults are metric: shown in the display units.
+    for (int f = soral::kFlow; f <= soral::kDensity; ++f)
+        in.value[static_cast<std::size_t>(f)] = convert_input(f, in.value[static_cast<std::size_t>(f)], 0, in.unit_of(f));
+
+    const auto take = [&](const char* option, int field) {
+        const auto text = args.get(option);
+        if (!text) return;
+        const double base = value_in_base_unit(*text, field, std::string("--") + option);
+        const int unit = unit_written(*text, field);
+        if (unit >= 0) {
+            in.unit[static_cast<std::size_t>(field)] = unit;
+            in.value[static_cast<std::size_t>(field)] = leading_number(*text)->value;
+        } else {
+            in.value[static_cast<std::size_t>(field)] = convert_input(field, base, 0, in.unit_of(field));
+        }
+    };
+    take("flow", soral::kFlow);
+    take("pressure", soral::kPressure);
+    take("temperature", soral::kTemperature);
+    take("altitude", soral::kAltitude);
+    o.fixed_density = args.has("density");
+    take("density", soral::kDensity);
+    if (!o.fixed_density) {
+        const double rho = display_density(in.value[soral::kTemperature], in.unit_of(soral::kTemperature),
+                                           in.value[soral::kAltitude], in.unit_of(soral::kAltitude));
+        in.value[soral::kDensity] = convert_input(soral::kDensity, rho, 0, in.unit_of(soral::kDensity));
+    }
+    o.total_pressure = args.has("total");
+    o.free_outlet = args.has("free-outlet");
+    if (auto pct = args.number("power-correction")) {
+        o.custom_correction = true;
+        in.value[soral::kPowerCorrection] = *pct;
+    }
+    if (auto eff = args.number("motor-efficiency")) in.value[soral::kMotorEfficiency] = *eff;
+    st.duty = build_engine_duty(in, o);
+    st.motor_efficiency = in.value[soral::kMotorEfficiency] / 100;
+}
+
+// Selects the fan's series at the duty, as the selection window's Start
+// does, and makes the fan the current one. Throws Failure with the reason
+// when the fan is unknown or has no operating point there.
+void select_fan(const std::string& designation, CollectedMessages& sink)
+{
+    std::vector<std::string> w;
+    {
+        std::string word;
+        for (char c : upper(designation) + " ") {
+            if (c != ' ') {
+                word += c;
+            } else if (!word.empty()) {
+                w.push_back(word);
+                word.clear();
+            }
+        }
+    }
+    soral::Bridge& b = soral::bridge();
+    b.clear_fans();
+    b.current_fan = -1;
+    const std::string wanted = upper(trimmed(designation));
+    if (w.size() >= 3) {
+        std::string code = w[0] + "-" + w[2];
+        if (w.size() >= 4) code += "-" + w[3];
+        for (const soral::ProductEntry& e : g().product_list)
+            if (e.code.trimmed().compare(QString::fromStdString(code), Qt::CaseInsensitive) == 0)
+                b.select_series(e.code, soral::selection_state().duty);
+        for (int k = 0; k <= b.fan_last; ++k)
+            if (upper(b.fan_list[static_cast<std::size_t>(k)].name.trimmed().toStdString()) == wanted) {
+                b.current_fan = k;
+                return;
+            }
+    }
+    // Not in the list: the single-fan calculation says why.
+    std::array<double, TALVERO_FANALONE_LEN> out{};
+    const auto name = name_field(designation);
+    int32_t zero = 0;
+    const EngineDuty duty = soral::selection_state().duty;
+    GET_CALCULATION_FANALONE(&zero, &zero, &duty, name.data(), &zero, &zero, out.data());
+    const double code = out[TALVERO_FA_CODE];
+    const int c = std::isfinite(code) && std::abs(code) < 1e6 && code == std::trunc(code) ? static_cast<int>(code) : 0;
+    if (c == 103 || c == 104) throw Failure(selection_message(c, designation));
+    std::string message = designation + " has no operating point at this duty";
+    if (c != 0)
+        message += " (" + selection_message(c, designation) + ")";
+    else if (!sink.said.empty())
+        message += " (" + sink.joined() + ")";
+    throw Failure(message);
+}
+
+// Writes the job to `file` through a temporary file beside it, so that a
+// failed print leaves neither a partial nor an empty file.
+void write_pdf(const soral::offer::ReportJob& job, const std::string& output)
+{
+    const fs::path target = start_directory() / fs::path(output);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) throw Failure("cannot write " + output + ": it is a folder");
+    const fs::path folder = target.parent_path();
+    QTemporaryFile temporary(QString::fromStdString((folder / ".talvero-report-XXXXXX.pdf").string()));
+    if (!temporary.open())
+        throw Failure("cannot write " + output + ": " + temporary.errorString().toStdString());
+    temporary.close();
+    const QString error = soral::offer::report_to_pdf(job, temporary.fileName());
+    QFile written(temporary.fileName());
+    QByteArray head;
+    if (written.open(QIODevice::ReadOnly)) head = written.read(5);
+    written.close();
+    if (!error.isEmpty() || head != "%PDF-") throw Failure("cannot write " + output + ": the PDF could not be made");
+    fs::rename(fs::path(temporary.fileName().toStdString()), target, ec);
+    if (ec) throw Failure("cannot write " + output + ": " + ec.message());
+    temporary.setAutoRemove(false);
+    // The temporary file was private; the report gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    fs::permissions(target, static_cast<fs::perms>(0666 & ~mask), ec);
+}
+
+// Qt's own messages go to the error stream, save the one about a missing
+// runtime folder that every headless run without a login session meets.
+void qt_message(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "talvero: Qt: %s\n", qPrintable(text));
+}
+
+int run_report(const std::vector<std::string>& given, Context& context)
+{
+    std::vector<std::string> words;
+    for (const std::string& w : given) words.push_back(w == "-o" ? "--output" : w);
+    std::vector<std::string> flags = duty_flags();
+    flags.insert(flags.end(), {"us-units", "metric"});
+    Args args(words, flags);
+    std::vector<std::string> known = duty_options();
+    known.insert(known.end(), {"output", "customer", "project", "reference", "notes", "language", "us-units", "metric",
+                               "section", "poles", "frequency", "bearing-life", "speed-change", "centre-distance",
+                               "drive"});
+    args.reject_unknown(known);
+    if (args.positional().size() != 2)
+        throw UsageError("give the report (datasheet, curves or belt) and one fan designation, for example\n"
+                         "  talvero report datasheet \"CBK 710 R\" --flow 10000 --pressure 500 -o sheet.pdf");
+    const std::string kind = args.positional()[0];
+    if (kind != "datasheet" && kind != "curves" && kind != "belt")
+        throw UsageError("the report is datasheet, curves or belt, not \"" + printable(kind) + "\"");
+    const std::string designation = trimmed(args.positional()[1]);
+    name_field(designation);  // 1 to 15 characters
+    const auto output = args.get("output");
+    if (!output || output->empty()) throw UsageError("give the file to write with -o FILE.pdf");
+    {
+        std::string ext = fs::path(*output).extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".pdf") throw UsageError("-o FILE must end in .pdf");
+    }
+    if (args.has("notes") && kind != "datasheet") throw UsageError("--notes belong on the fan data sheet only");
+    for (const char* option : {"section", "poles", "frequency", "bearing-life", "speed-change", "centre-distance", "drive"})
+        if (args.has(option) && kind != "belt")
+            throw UsageError(std::string("--") + option + " belongs to the belt drive report only");
+    if (args.has("us-units") && args.has("metric")) throw UsageError("--us-units and --metric exclude each other");
+    read_duty(args);  // the duty options checked as every command checks them
+
+    // The belt frame of the fan detail window.
+    const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
+    if (!QStringList{"SPZ", "SPA", "SPB", "SPC"}.contains(section))
+        throw UsageError("--section must be SPZ, SPA, SPB or SPC");
+    const std::string poles = args.get_or("poles", "4");
+    if (poles != "2" && poles != "4" && poles != "6" && poles != "8") throw UsageError("--poles must be 2, 4, 6 or 8");
+    const std::string frequency = args.get_or("frequency", "50");
+    if (frequency != "50" && frequency != "60") throw UsageError("--frequency must be 50 or 60");
+    const auto non_negative = [&](const char* option) -> std::optional<double> {
+        const auto v = args.number(option);
+        if (v && *v < 0) throw UsageError(std::string("--") + option + " must not be negative");
+        return v;
+    };
+    const auto bearing_life = non_negative("bearing-life");
+    const auto speed_change = non_negative("speed-change");
+    const auto centre_distance = non_negative("centre-distance");
+    int drive = 1;
+    if (const auto d = args.number("drive")) {
+        if (*d < 1 || *d != std::floor(*d) || *d > TALVERO_BELT_RESULTS)
+            throw UsageError("--drive must be a whole number from 1 to " + std::to_string(TALVERO_BELT_RESULTS));
+        drive = static_cast<int>(*d);
+    }
+    std::optional<int> language;
+    if (const auto l = args.get("language")) language = language_index(upper(*l));
+    std::optional<int> system;
+    if (args.has("us-units")) system = 1;
+    if (args.has("metric")) system = 0;
+
+    // The windows paint with Qt Widgets; without a display they paint offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qt_message);
+    static int argc = 1;
+    static char arg0[] = "talvero";
+    static char* argv[] = {arg0, nullptr};
+    std::unique_ptr<QApplication> app;
+    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+
+    CollectedMessages sink;
+    SinkScope scope(&sink);
+    soral::bridge().set_api(linked_library());
+    start_program(language, system, sink);
+    std::vector<std::string> notes = sink.said;  // said on success too
+    fill_selection(args);
+    sink.said.clear();
+    select_fan(designation, sink);
+    sink.said.clear();
+
+    // The print options dialog's texts; an empty customer prints the company.
+    soral::offer::PrintOptions& options = soral::offer::print_options();
+    options = {};
+    options.customer = QString::fromStdString(args.get_or("customer", ""));
+    options.project = QString::fromStdString(args.get_or("project", ""));
+    options.reference = QString::fromStdString(args.get_or("reference", ""));
+    options.notes = QString::fromStdString(args.get_or("notes", ""));
+
+    soral::frmSoral::set_beep([] {});
+    // Its Standard button is enabled only when the belt windows are there.
+    soral::belt::register_belt_windows();
+    soral::frmSoral detail;
+    notes.insert(notes.end(), sink.said.begin(), sink.said.end());  // what the window says as it opens
+    if (soral::selection::limit_mark(detail.fan().limit) == QLatin1String("*"))
+        notes.push_back(designation + " works outside its limits at this duty: " +
+                          detail.fan().limit.trimmed().toStdString());
+    sink.said.clear();
+
+    soral::offer::ReportJob job;
+    if (kind == "datasheet") {
+        const soral::offer::DatasheetSheet sheet = soral::offer::datasheet_sheet(detail);
+        job = {soral::offer::kind_datasheet, QPageLayout::Portrait,
+               [sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_datasheet(p, d, sheet); }};
+    } else if (kind == "curves") {
+        // As the Curves button opens the curve table: the table, then its graph.
+        const soral::FanResultRec& fan = detail.fan();
+        if (!soral::curves::get_curve_table(fan))
+            throw Failure(designation + ": the curve table cannot be made" + (sink.said.empty() ? "" : ": " + sink.joined()));
+        soral::curves::CurveState& state = soral::curves::curve_state();
+        state.speed = soral::curves::speed_of(fan);
+        state.graph = soral::curves::build_curve_graph(state, fan, soral::curves::current_units());
+        soral::frmVcurves window(fan);
+        const soral::offer::CurvesSheet sheet = soral::offer::curves_sheet(window);
+        job = {soral::offer::kind_curves, QPageLayout::Landscape,
+               [sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_curves(p, d, sheet); }};
+    } else {
+        const QChar dec = g().separators.decimal;
+        const auto typed = [&](double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), dec); };
+        detail.tipo_cingh()->setCurrentText(section);
+        detail.poli_mot()->setCurrentText(QString::fromStdString(poles));
+        detail.freq_mot()->setCurrentText(QString::fromStdString(frequency));
+        if (bearing_life) detail.trasm_in(0)->setText(typed(*bearing_life));
+        if (speed_change) detail.trasm_in(1)->setText(typed(*speed_change));
+        if (centre_distance) detail.trasm_in(2)->setText(typed(*centre_distance));
+        std::optional<soral::offer::BeltSheet> sheet;
+        int drives = 0;
+        soral::belt::set_modal_runner([&](QDialog& dialog) {
+            auto* w = dynamic_cast<soral::belt::frmTrasmiss*>(&dialog);
+            if (!w) return;
+            const QTableWidget* grid = w->grid();
+            for (int r = soral::belt::frmTrasmiss::kFirstDriveRow - 1; r < grid->rowCount(); ++r)
+                if (grid->item(r, 0) && !grid->item(r, 0)->text().trimmed().isEmpty()) ++drives;
+            if (drive > drives) return;
+            if (drive > 1) w->select_grid_row(soral::belt::frmTrasmiss::kFirstDriveRow + drive - 1);
+            sheet = soral::offer::belt_sheet(*w);
+        });
+        detail.standard_button()->click();
+        soral::belt::set_modal_runner(nullptr);
+        if (!sheet) {
+            if (drives > 0 && drive > drives)
+                throw Failure("--drive " + std::to_string(drive) + ": the belt calculation found " +
+                                 std::to_string(drives) + " drive" + (drives == 1 ? "" : "s"));
+            throw Failure(designation + ": no belt drive" + (sink.said.empty() ? "" : ": " + sink.joined()));
+        }
+        job = {soral::offer::kind_belt, QPageLayout::Portrait,
+               [s = *sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_belt(p, d, s); }};
+    }
+
+    write_pdf(job, *output);
+    for (const std::string& note : notes) context.err << "talvero: note: " << note << "\n";
+    context.out << "wrote " << *output << "\n";
+    return 0;
+}
+
+const char* const kReportHelp =
+    "usage: talvero report datasheet|curves|belt \"DESIGNATION\" --flow Q --pressure P [duty options]\n"
+    "                      [print options] [belt options] -o FILE.pdf\n\n"
+    "Prints one report of the desktop program for one fan at the duty as an A4 PDF file, headless,\n"
+    "with the program's own windows and report code: the fan is selected in its series at the duty,\n"
+    "as the selection window does, and its fan detail window prints\n"
+    "  datasheet   the fan data sheet (chart, working point, sound, limits, drawing)\n"
+    "  curves      the curve table with its graph\n"
+    "  belt        the belt drive report of the standard-motor drive sizing\n\n"
+    "Texts follow the program's language and units (tal_def.ini beside the data folder; English and\n"
+    "metric units without one). Each duty value is shown in the unit written after it, else in the\n"
+    "program's default unit; a value without a unit is metric, as in every command.\n\n"
+    "print options:\n"
+    "  --customer TEXT       customer (default: the company of the user data)\n"
+    "  --project TEXT        project\n"
+    "  --reference TEXT      reference\n"
+    "  --notes TEXT          notes (fan data sheet only)\n"
+    "  --language LLL        DEU, ENU, ESP, FRA, ITA or CUS (default: the program's setting)\n"
+    "  --us-units | --metric the program's unit system instead of its setting\n"
+    "  -o FILE.pdf           the file to write; an existing file is replaced only on success\n\n"
+    "belt options (the fan detail window's belt frame; defaults as it opens):\n"
+    "  --section SPZ|SPA|SPB|SPC   belt section (default SPA)\n"
+    "  --poles 2|4|6|8             motor poles (default 4)\n"
+    "  --frequency 50|60           mains frequency in Hz (default 50)\n"
+    "  --bearing-life H            bearing life in hours (default 40000)\n"
+    "  --speed-change RPM          speed change allowed (default 50)\n"
+    "  --centre-distance D         centre distance, mm or in (default 0: the drive's own)\n"
+    "  --drive N                   the N-th drive found (default 1, the one the window shows first)\n\n"
+    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
+    "            3 unknown fan, no operating point or no drive at the duty, or the file cannot be\n"
+    "            written (nothing is left behind)\n\n"
+    "duty options:\n";
+
+const Register reg{{"report", "fan data sheet, curve table or belt drive report as a PDF",
+                    std::string(kReportHelp) + kDutyHelp, run_report}};
+
+}  // namespace
+}  // namespace talvero::cli
