@@ -123,11 +123,11 @@ double paint_sheet_footer(MmPainter& mm, double x, double top, double width)
     mm.set_font(QStringLiteral("Arial"), 8);
     const int lines = mm.print_wrapped(x + 2, text_top, width - 4, txt(Txt::print, 8).trimmed());
     const double version_top = std::max(text_top + 7, text_top + lines * mm.text_height());
-    paint_version_line(mm, x + 2, version_top, width - 4);
-    return version_top + 1.1 * mm.text_height();  // the version line's 6 pt, one line
+    const int version_lines = paint_version_line(mm, x + 2, version_top, width - 4);
+    return version_top + version_lines * mm.text_height();
 }
 
-void paint_version_line(MmPainter& mm, double x, double y, double width)
+int paint_version_line(MmPainter& mm, double x, double y, double width)
 {
     mm.set_font(QStringLiteral("Arial"), 6);
     const QString version = txt(Txt::print, 4).trimmed() + QLatin1Char(' ') +
@@ -136,7 +136,7 @@ void paint_version_line(MmPainter& mm, double x, double y, double width)
                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                             txt(Txt::print, 6).trimmed() + QLatin1Char(' ') +
                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    mm.print_wrapped(x, y, width, version);
+    return mm.print_wrapped(x, y, width, version);
 }
 
 void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet& s)

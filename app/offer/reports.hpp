@@ -137,8 +137,9 @@ void paint_sheet_header(MmPainter& mm);
 // that data may change (wrapped within `width`) and the version line.
 // Returns the y below the version line.
 double paint_sheet_footer(MmPainter& mm, double x, double top, double width);
-// "Version" + program version + "printed" + date + "at" + time, small, from (x, y).
-void paint_version_line(MmPainter& mm, double x, double y, double width);
+// "Version" + program version + "printed" + date + "at" + time, small, from (x, y);
+// returns the number of lines.
+int paint_version_line(MmPainter& mm, double x, double y, double width);
 
 // One print job: the kind, the page orientation and the painting.
 struct ReportJob {
