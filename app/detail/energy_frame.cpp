@@ -29,7 +29,7 @@ constexpr Text kTexts[] = {
      "Grado di efficienza N"},
     {"Overall efficiency at the best point", "Gesamtwirkungsgrad im Bestpunkt", "Rendimiento global en el punto óptimo",
      "Rendement global au point optimal", "Rendimento globale nel punto ottimale"},
-    {"Target efficiency", "Zielwirkungsgrad", "Rendimiento objetivo", "Rendement cible", "Rendimento obiettivo"},
+    {"Minimum efficiency", "Mindesteffizienz", "Rendimiento mínimo", "Rendement minimal", "Rendimento minimo"},
     {"Electric input power at the best point", "Elektrische Leistungsaufnahme im Bestpunkt",
      "Potencia eléctrica absorbida en el punto óptimo", "Puissance électrique absorbée au point optimal",
      "Potenza elettrica assorbita nel punto ottimale"},
@@ -73,7 +73,19 @@ constexpr Text kTexts[] = {
      "sin potencia o presión utilizable en el punto de trabajo",
      "pas de puissance ou de pression utilisable au point de fonctionnement",
      "nessuna potenza o pressione utilizzabile nel punto di lavoro"},
+    // What the figures rest on.
+    {"Regulation (EU) 2024/1834, Annex II (from 24 July 2026): minimum efficiency at the best-efficiency point, "
+     "without variable speed drive. ANSI/AMCA 208: FEI at the working point, total-pressure basis.",
+     "Verordnung (EU) 2024/1834, Anhang II (ab 24. Juli 2026): Mindesteffizienz im Bestpunkt, "
+     "ohne Drehzahlregelung. ANSI/AMCA 208: FEI im Betriebspunkt, auf Basis des Totaldrucks.",
+     "Reglamento (UE) 2024/1834, anexo II (desde el 24 de julio de 2026): eficiencia mínima en el punto óptimo, "
+     "sin variador de velocidad. ANSI/AMCA 208: FEI en el punto de trabajo, sobre la presión total.",
+     "Règlement (UE) 2024/1834, annexe II (à partir du 24 juillet 2026) : rendement minimal au point optimal, "
+     "sans variateur de vitesse. ANSI/AMCA 208 : FEI au point de fonctionnement, sur la pression totale.",
+     "Regolamento (UE) 2024/1834, allegato II (dal 24 luglio 2026): efficienza minima nel punto ottimale, "
+     "senza variatore di velocità. ANSI/AMCA 208: FEI nel punto di lavoro, sulla pressione totale."},
 };
+static_assert(std::size(kTexts) == kEnergyBasisText + 1);
 
 constexpr int kReasons = 11;  // index of the reason of status 1
 
@@ -138,6 +150,7 @@ EnergyFrame::EnergyFrame(QWidget* parent) : QGroupBox(parent)
 void EnergyFrame::inizializza_testi()
 {
     setTitle(t(0));
+    setToolTip(QStringLiteral("<p>") + t(kEnergyBasisText).toHtmlEscaped() + QStringLiteral("</p>"));  // rich text wraps
     captions_[0]->setText(QLatin1Char(' ') + t(1));
     for (std::size_t i = 1; i < captions_.size(); ++i)
         captions_[i]->setText(QLatin1Char(' ') + t(static_cast<int>(i) + 1));

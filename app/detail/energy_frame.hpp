@@ -24,6 +24,8 @@ public:
     QLabel* verdict() const { return verdict_; }
     QLabel* value(int i) const { return values_.at(static_cast<std::size_t>(i)); }  // 0 N, 1 overall, 2 target, 3 input, 4 FEI
     QLabel* note() const { return note_; }
+    QLabel* caption(int i) const { return captions_.at(static_cast<std::size_t>(i)); }  // 0 the verdict's, 1..5 the values'
+    QLabel* unit(int i) const { return units_.at(static_cast<std::size_t>(i)); }
 
 private:
     EnergyFigures figures_{};
@@ -35,8 +37,10 @@ private:
 };
 
 // The frame's texts: 0 title, 1..6 captions, 7 "total pressure", 8 pass,
-// 9 fail, 10 not available, 11.. the reasons of the statuses 1..11; in the language
-// 1..5 (Deutsch, English, Español, Français, Italiano), English otherwise.
+// 9 fail, 10 not available, 11.. the reasons of the statuses 1..11, then
+// kEnergyBasisText, what the figures rest on; in the language 1..5 (Deutsch,
+// English, Español, Français, Italiano), English otherwise.
 QString energy_text(int index, int language);
+inline constexpr int kEnergyBasisText = 22;
 
 }  // namespace soral

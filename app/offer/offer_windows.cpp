@@ -13,6 +13,7 @@
 #include "curves/curve_table.hpp"
 #include "curves/frm_vcurves.hpp"
 #include <QTableWidget>
+#include "detail/energy_frame.hpp"
 #include "detail/frm_soral.hpp"
 #include "selection/selection_logic.hpp"
 #include "selection/selection_state.hpp"
@@ -78,6 +79,21 @@ std::function<void(QPainter&, const QRectF&)> chart_painter(Window& w, double fo
 
 }  // namespace
 
+namespace {
+
+void energy_block(DatasheetSheet& s, const EnergyFrame& frame)
+{
+    s.energy_caption = frame.title();
+    s.energy_rows.push_back({text_of(frame.caption(0)), text_of(frame.verdict()), QString()});
+    for (int i = 0; i < 5; ++i)
+        s.energy_rows.push_back({text_of(frame.caption(i + 1)), text_of(frame.value(i)), text_of(frame.unit(i))});
+    s.energy_note = energy_text(kEnergyBasisText, g().settings.language);
+    const QString why = frame.note()->text().trimmed();
+    if (!why.isEmpty()) s.energy_note += QLatin1Char('\n') + why;
+}
+
+}  // namespace
+
 DatasheetSheet datasheet_sheet(frmSoral& w)
 {
     DatasheetSheet s;
@@ -126,6 +142,7 @@ DatasheetSheet datasheet_sheet(frmSoral& w)
     s.limits_caption = txt(Txt::fan_detail, 20);
     for (int i = 0; i < 4; ++i)
         s.limit_rows.push_back({text_of(w.label1(11 + i)), text_of(w.label2(11 + i)), text_of(w.label3(9 + i))});
+    energy_block(s, *w.energy_frame());
     // The fan's drawing, loaded for the sheet only.
     FanResultRec copy = fan;
     frmDisegno drawing(copy);

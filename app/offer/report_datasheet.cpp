@@ -17,6 +17,10 @@ namespace soral::offer {
 namespace {
 
 constexpr double kChartBottom = 111.83575;
+// The two columns end here at least; the letter table of the drawing starts
+// here at most, so that its two rows end about 8 mm above the paper's edge.
+constexpr double kColumnsBottom = 180;
+constexpr double kLettersLimit = 279;
 
 double table_rows(MmPainter& mm, double x, double y, double h, std::vector<double> widths,
                   std::vector<QStringList> rows, std::vector<int> align)
@@ -29,6 +33,31 @@ double table_rows(MmPainter& mm, double x, double y, double h, std::vector<doubl
     t.rows = std::move(rows);
     t.align = std::move(align);
     return print_table(mm, t);
+}
+
+// The Energy frame's block under the working point, in smaller type: a
+// caption, label | value | unit rows (labels and units wrap) and a note
+// naming the regulation and standard. Returns the y below it.
+double paint_energy(MmPainter& mm, double y, const DatasheetSheet& s)
+{
+    if (s.energy_rows.empty()) return y;
+    mm.set_font(QStringLiteral("Arial"), 8, true);
+    const double caption = 2 * 1.0 + mm.text_height();
+    mm.rectangle(125, y, 195, y + caption);
+    mm.print_centred(125, y + 1.0, 70, s.energy_caption.trimmed());
+    mm.set_font(QStringLiteral("Arial"), 7);
+    // The verdict takes the value and unit columns: "non disponibile" is long.
+    const QStringList& verdict = s.energy_rows.front();
+    y = table_rows(mm, 125, y + caption, 0.6, {45, 25}, {{verdict.value(0), verdict.value(1)}},
+                   {align_wrap, align_centre});
+    const std::vector<QStringList> rows(s.energy_rows.begin() + 1, s.energy_rows.end());
+    if (!rows.empty()) y = table_rows(mm, 125, y, 0.6, {45, 11, 14}, rows, {align_wrap, align_centre, align_wrap});
+    if (s.energy_note.trimmed().isEmpty()) return y;
+    mm.set_font(QStringLiteral("Arial"), 5.5);
+    const int lines = mm.print_wrapped(126, y + 0.8, 68, s.energy_note.trimmed());
+    const double bottom = y + 1.6 + lines * mm.text_height();
+    mm.rectangle(125, y, 195, bottom);
+    return bottom;
 }
 
 }  // namespace
@@ -78,7 +107,7 @@ void paint_sheet_header(MmPainter& mm)
     }
 }
 
-void paint_sheet_footer(MmPainter& mm, double x, double top, double width)
+double paint_sheet_footer(MmPainter& mm, double x, double top, double width)
 {
     // The maker's notice on one line in smaller type when it is long; when
     // even 6 pt is too wide it wraps, and what follows moves down.
@@ -94,10 +123,11 @@ void paint_sheet_footer(MmPainter& mm, double x, double top, double width)
     mm.set_font(QStringLiteral("Arial"), 8);
     const int lines = mm.print_wrapped(x + 2, text_top, width - 4, txt(Txt::print, 8).trimmed());
     const double version_top = std::max(text_top + 7, text_top + lines * mm.text_height());
-    paint_version_line(mm, x + 2, version_top, width - 4);
+    const int version_lines = paint_version_line(mm, x + 2, version_top, width - 4);
+    return version_top + version_lines * mm.text_height();
 }
 
-void paint_version_line(MmPainter& mm, double x, double y, double width)
+int paint_version_line(MmPainter& mm, double x, double y, double width)
 {
     mm.set_font(QStringLiteral("Arial"), 6);
     const QString version = txt(Txt::print, 4).trimmed() + QLatin1Char(' ') +
@@ -106,7 +136,7 @@ void paint_version_line(MmPainter& mm, double x, double y, double width)
                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                             txt(Txt::print, 6).trimmed() + QLatin1Char(' ') +
                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    mm.print_wrapped(x, y, width, version);
+    return mm.print_wrapped(x, y, width, version);
 }
 
 void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet& s)
@@ -148,36 +178,45 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
     // Notes of the print options.
     mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(15, 147, 125, 155);
-    mm.rectangle(15, 155, 125, 180);
     mm.print_centred(15, 149, 110, txt(Txt::print_box, 0).trimmed());
     mm.set_font(QStringLiteral("Arial"), 9);
     mm.print_wrapped(17, 157, 106, print_options().notes.trimmed());
 
-    // Working point, specific fan power, limits.
+    // Working point, specific fan power, energy figures, limits.
     mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(125, 26, 195, 34);
     mm.print_centred(125, 28, 70, s.working_caption.trimmed());
     double y = table_rows(mm, 125, 34, 1.2, {43, 15, 12}, s.working_rows, {-1, 0, 0});
     if (!s.sfp_row.isEmpty()) y = table_rows(mm, 125, y, 1.2, {37, 15, 18}, {s.sfp_row}, {-1, 0, 0});
+    y = paint_energy(mm, y, s);
+    mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(125, y, 195, y + 8);
     mm.print_centred(125, y + 2, 70, s.limits_caption.trimmed());
     y = table_rows(mm, 125, y + 8, 1.2, {43, 15, 12}, s.limit_rows, {-1, 0, 0});
-    mm.rectangle(125, y, 195, 180);
-    paint_sheet_footer(mm, 125, y, 70);
+    const double footer = y;
+    y = paint_sheet_footer(mm, 125, footer, 70);
+    // The columns end together; the drawing starts below the longer one.
+    const double bottom = std::max(kColumnsBottom, y + 1);
+    mm.rectangle(125, footer, 195, bottom);
+    mm.rectangle(15, 155, 125, bottom);
 
-    // The dimension drawing and its values.
+    // The dimension drawing and its values: as high as the page leaves above
+    // the letter table, at most 85.
     const DrawingSheet& d = s.drawing;
     const double ratio = d.picture_size.height() > 0 ? d.picture_size.width() / d.picture_size.height() : 0;
+    double letters_top = bottom + 85;
     if (ratio > 0) {
-        double height = 85;
+        double height = std::clamp(kLettersLimit - bottom, 20.0, 85.0);
         double width = height * ratio;
         if (width > 180) {
             width = 180;
             height = 180 / ratio;
         }
-        mm.rectangle(15, 180, 15 + width, 180 + height);
-        if (d.paint_picture) d.paint_picture(painter, mm.box_px(15.2, 180.2, 15 + width - 0.2, 180 + height - 0.2));
+        mm.rectangle(15, bottom, 15 + width, bottom + height);
+        if (d.paint_picture) d.paint_picture(painter, mm.box_px(15.2, bottom + 0.2, 15 + width - 0.2, bottom + height - 0.2));
+        letters_top = bottom + height;
     }
+    letters_top = std::min(letters_top, kLettersLimit);
     QStringList letters;
     QStringList values;
     for (std::size_t i = 0; i < 25; ++i) {
@@ -185,7 +224,7 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
         values << d.values[i];
     }
     mm.set_font(QStringLiteral("Arial"), 7.5);
-    table_rows(mm, 15, 265, 1, std::vector<double>(25, 7.2), {letters, values}, std::vector<int>(25, 0));
+    table_rows(mm, 15, letters_top, 1, std::vector<double>(25, 7.2), {letters, values}, std::vector<int>(25, 0));
 }
 
 }  // namespace soral::offer

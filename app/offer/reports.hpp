@@ -82,6 +82,12 @@ struct DatasheetSheet {
     QStringList sfp_row;
     QString limits_caption;
     std::vector<QStringList> limit_rows;    // 4 rows
+    // The energy figures as the window's Energy frame shows them: caption,
+    // rows of label, value and unit (the verdict first), and a note naming
+    // the regulation and standard with their basis and why a figure is missing.
+    QString energy_caption;
+    std::vector<QStringList> energy_rows;
+    QString energy_note;
     DrawingSheet drawing;
 };
 
@@ -129,9 +135,11 @@ void print_belt(QPainter& painter, QPagedPaintDevice& device, const BeltSheet& s
 void paint_sheet_header(MmPainter& mm);
 // The footer of kinds 3 and 5 from `top`: the maker's notice, the notice
 // that data may change (wrapped within `width`) and the version line.
-void paint_sheet_footer(MmPainter& mm, double x, double top, double width);
-// "Version" + program version + "printed" + date + "at" + time, small, from (x, y).
-void paint_version_line(MmPainter& mm, double x, double y, double width);
+// Returns the y below the version line.
+double paint_sheet_footer(MmPainter& mm, double x, double top, double width);
+// "Version" + program version + "printed" + date + "at" + time, small, from (x, y);
+// returns the number of lines.
+int paint_version_line(MmPainter& mm, double x, double y, double width);
 
 // One print job: the kind, the page orientation and the painting.
 struct ReportJob {

@@ -11,13 +11,14 @@ namespace talvero::energy {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FanType>, 6> kTypes{{
+constexpr std::array<std::pair<std::string_view, FanType>, 7> kTypes{{
     {"axial", FanType::axial},
     {"forward_curved", FanType::forward_curved},
     {"backward_curved_unhoused", FanType::backward_curved_unhoused},
     {"backward_curved_housed", FanType::backward_curved_housed},
     {"mixed_flow", FanType::mixed_flow},
     {"cross_flow", FanType::cross_flow},
+    {"backward_inclined", FanType::backward_inclined},
 }};
 
 std::string lower(std::string_view s)

@@ -46,7 +46,7 @@ Grade grade_at(FanType type, EfficiencyCategory category, double overall_percent
         g.status = TALVERO_ENERGY_OUT_OF_SCOPE;
         return g;
     }
-    const auto required = required_grade(type, category);
+    const auto required = required_grade(type, category, input_kw);
     if (!required) {
         g.status = TALVERO_ENERGY_NO_TIER;
         return g;

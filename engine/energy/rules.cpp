@@ -6,49 +6,58 @@ namespace talvero::energy {
 
 EfficiencyCategory efficiency_category(Measurement m)
 {
-    // Regulation (EU) No 327/2011, Annex I, point 1 (9)-(10): categories A and
-    // C are rated on static, B and D on total efficiency.
+    // Regulation (EU) 2024/1834, Annex II, point 1.4, Table 1: categories A
+    // and C are rated on static, B and D on total efficiency.
     return m == Measurement::A || m == Measurement::C ? EfficiencyCategory::static_ : EfficiencyCategory::total;
 }
 
 std::optional<double> target_base(FanType type, double p)
 {
     if (!(p >= kScopeMin && p <= kScopeMax)) return std::nullopt;
-    const bool low = p <= kFormulaBreak;
+    // Cross-flow fans: a minimum total efficiency of 21 % over the whole
+    // power range and no grade (Regulation (EU) 2024/1834, Annex II, point 1.3).
+    if (type == FanType::cross_flow) return 0.0;
+    // eta_min = 4.56 ln(Pe) - 10.5 + N below 10 kW, 1.1 ln(Pe) - 2.6 + N from
+    // 10 kW on, Pe the electric input power (kW) at the best efficiency point,
+    // one pair for every fan type: Regulation (EU) 2024/1834, Annex II,
+    // point 1.1.
     const double ln = std::log(p);
-    // eta_target = a ln(P) - b + N, P the electric input power (kW) at the
-    // optimum energy efficiency point; one pair of a, b up to 10 kW and one
-    // above. Regulation (EU) No 327/2011, Annex I, point 2, Tables 1 and 2.
-    // Regulation (EU) 2024/1834 (Annex II) keeps this form.
+    return p < kFormulaBreak ? 4.56 * ln - 10.5 : 1.1 * ln - 2.6;
+}
+
+std::optional<int> required_grade(FanType type, EfficiencyCategory category, double p)
+{
+    // Minimum efficiency grades N from 24 July 2026: Regulation (EU)
+    // 2024/1834, Annex II, point 1.4, Table 1 (the dual-use, reversible and
+    // low-noise factors of point 1.6 are not applied: the series facts do not
+    // name such fans).
+    const bool st = category == EfficiencyCategory::static_;
     switch (type) {
-    case FanType::axial:
+    case FanType::axial: return st ? 50 : 64;
     case FanType::forward_curved:
-        return low ? 2.74 * ln - 6.33 : 0.78 * ln - 1.88;
+        // Forward curved below 5 kW shares the backward-inclined row; from
+        // 5 kW on it is one of the "other centrifugal fans".
+        if (p < kForwardCurvedBreak) return st ? 52 : 57;
+        return st ? 64 : 67;
+    case FanType::backward_inclined: return st ? 52 : 57;
     case FanType::backward_curved_unhoused:
-    case FanType::backward_curved_housed:
-    case FanType::mixed_flow:
-        return low ? 4.56 * ln - 10.5 : 1.1 * ln - 2.6;
-    case FanType::cross_flow:
-        return low ? 1.14 * ln - 2.6 : 0.0;
+    case FanType::backward_curved_housed: return st ? 64 : 67;
+    // Static: 57 + 7 (alpha - 45) / 25 with the fan flow angle alpha, which
+    // the series facts do not hold.
+    case FanType::mixed_flow: return st ? std::nullopt : std::optional<int>(67);
+    // Point 1.3: 21 % total efficiency; nothing on static efficiency.
+    case FanType::cross_flow: return st ? std::nullopt : std::optional<int>(21);
     }
     return std::nullopt;
 }
 
-std::optional<int> required_grade(FanType type, EfficiencyCategory category)
+double part_load_compensation(bool vsd, double p)
 {
-    // N of the second tier (from 1 January 2015): Regulation (EU) No 327/2011,
-    // Annex I, point 2, Table 2. The grades of the tiers of Regulation (EU)
-    // 2024/1834 (Annex II) replace these values in this one place.
-    const bool st = category == EfficiencyCategory::static_;
-    switch (type) {
-    case FanType::axial: return st ? 40 : 58;
-    case FanType::forward_curved: return st ? 44 : 49;
-    case FanType::backward_curved_unhoused: return st ? std::optional<int>(62) : std::nullopt;
-    case FanType::backward_curved_housed: return st ? 61 : 64;
-    case FanType::mixed_flow: return st ? 50 : 62;
-    case FanType::cross_flow: return st ? std::nullopt : std::optional<int>(21);
-    }
-    return std::nullopt;
+    // Regulation (EU) 2024/1834, Annex III, point 6.1: Cc = 1 without a
+    // variable speed drive; with one, 1.04 for Pe >= 5 kW and
+    // 1 + 0.0812 Pe^-0.5 below (Pe in kW).
+    if (!vsd || !(p > 0)) return 1.0;
+    return p >= 5.0 ? 1.04 : 1.0 + 0.0812 / std::sqrt(p);
 }
 
 double vbelt_efficiency(double shaft_kw)

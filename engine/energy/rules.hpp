@@ -15,6 +15,7 @@ enum class FanType {
     backward_curved_housed = 4,    // centrifugal backward curved with housing
     mixed_flow = 5,
     cross_flow = 6,
+    backward_inclined = 7,  // centrifugal with blade angle 50..90 degrees
 };
 
 // Measurement categories A..D: which side of the fan is ducted when it is
@@ -25,19 +26,30 @@ enum class EfficiencyCategory { static_ = 1, total = 2 };
 EfficiencyCategory efficiency_category(Measurement m);
 
 // The bounds of the regulation's scope and of its two formula ranges, kW of
-// electric input power at the best-efficiency point.
+// electric input power at the best-efficiency point: the upper formula holds
+// from kFormulaBreak on.
 inline constexpr double kScopeMin = 0.125;
 inline constexpr double kScopeMax = 500.0;
 inline constexpr double kFormulaBreak = 10.0;
+// Below this input power a forward-curved fan has its own, lower grade.
+inline constexpr double kForwardCurvedBreak = 5.0;
 
-// The part of the target efficiency that depends on the electric input power
-// (percent): the target is this plus the efficiency grade N. Empty outside
-// 0.125 kW .. 500 kW.
+// The part of the minimum efficiency that depends on the electric input power
+// (percent): the minimum is this plus the efficiency grade N. Empty outside
+// 0.125 kW .. 500 kW. A cross-flow fan has a fixed minimum and no grade: its
+// base is 0 and its "grade" the fixed minimum.
 std::optional<double> target_base(FanType type, double input_power_kw);
 
-// N required by the tier in force for this fan type and category; empty when
-// the table has no row for the pair (a cross-flow fan on static efficiency).
-std::optional<int> required_grade(FanType type, EfficiencyCategory category);
+// Minimum N for this fan type and category at this input power (kW); empty
+// when there is no requirement for the pair (a cross-flow fan on static
+// efficiency) or when it needs a fact the series does not give (the flow angle
+// of a mixed-flow fan on static efficiency).
+std::optional<int> required_grade(FanType type, EfficiencyCategory category, double input_power_kw);
+
+// Part-load compensation factor C_c that multiplies the fan efficiency:
+// 1 without a variable speed drive; with one, 1.04 from 5 kW of electric input
+// power and 1 + 0.0812 / sqrt(P) below.
+double part_load_compensation(bool variable_speed_drive, double input_power_kw);
 
 // Efficiency of a standard V-belt drive transmitting `shaft_kw` (fraction).
 double vbelt_efficiency(double shaft_kw);

@@ -315,7 +315,8 @@ enum {
     TALVERO_FAN_TYPE_BACKWARD_UNHOUSED = 3,   /* centrifugal backward curved without housing */
     TALVERO_FAN_TYPE_BACKWARD_HOUSED = 4,     /* centrifugal backward curved with housing */
     TALVERO_FAN_TYPE_MIXED_FLOW = 5,
-    TALVERO_FAN_TYPE_CROSS_FLOW = 6
+    TALVERO_FAN_TYPE_CROSS_FLOW = 6,
+    TALVERO_FAN_TYPE_BACKWARD_INCLINED = 7    /* centrifugal backward inclined (blade angle 50..90 degrees) */
 };
 #define TALVERO_FEI_TOTAL 2
 

@@ -40,6 +40,7 @@ std::string fan_type_text(int type)
     case TALVERO_FAN_TYPE_BACKWARD_HOUSED: return "centrifugal backward curved with housing";
     case TALVERO_FAN_TYPE_MIXED_FLOW: return "mixed flow";
     case TALVERO_FAN_TYPE_CROSS_FLOW: return "cross flow";
+    case TALVERO_FAN_TYPE_BACKWARD_INCLINED: return "centrifugal backward inclined";
     default: return "";
     }
 }
@@ -119,8 +120,8 @@ Table energy_table(const EnergyFigures& f)
         row("overall efficiency", f.overall_efficiency, 1, "%");
     }
     if (f.ecodesign_status == TALVERO_ENERGY_OK) {
-        row("target efficiency", f.target_efficiency, 1, "%");
-        row("required efficiency grade N", f.required_grade, 0, "");
+        row("minimum efficiency (Annex II, from 24 July 2026)", f.target_efficiency, 1, "%");
+        row("minimum efficiency grade N", f.required_grade, 0, "");
         row("efficiency grade N", f.grade, 1, "");
         text("EU ecodesign (Regulation (EU) 2024/1834)", f.passed ? "pass" : "FAIL");
     } else {

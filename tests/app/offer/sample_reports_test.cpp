@@ -2,6 +2,8 @@
 // catalogue: the fan data sheet, the dimension drawing and the curve table,
 // each taken from its window and printed to PDF, then read back.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "selection/selection_state.hpp"
 #include "curves/curve_table.hpp"
 #include "curves/frm_vcurves.hpp"
+#include "detail/energy_frame.hpp"
 #include "detail/frm_soral.hpp"
 #include "offer/frm_printbox.hpp"
 #include "offer/offer_windows.hpp"
@@ -115,6 +118,63 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("paint shop extraction")));
         QVERIFY(pages[0].contains(QStringLiteral("Operational Conditions")));
         QVERIFY(pages[0].contains(QStringLiteral("Version")));
+
+        // The energy block: the Energy frame's figures as the window shows
+        // them, with the regulation and the standard named.
+        const EnergyFrame* energy = detail.energy_frame();
+        QCOMPARE(sheet.energy_caption, energy->title());
+        QCOMPARE(sheet.energy_rows.size(), std::size_t(6));
+        QCOMPARE(sheet.energy_rows[0].value(1), energy->verdict()->text());
+        QCOMPARE(sheet.energy_rows[0].value(1), QStringLiteral("pass"));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(sheet.energy_rows[std::size_t(i) + 1].value(1), energy->value(i)->text().trimmed());
+            QCOMPARE(sheet.energy_rows[std::size_t(i) + 1].value(2), energy->unit(i)->text().trimmed());
+            QVERIFY2(!energy->value(i)->text().isEmpty(), qPrintable(QString::number(i)));
+            QVERIFY2(pages[0].contains(energy->value(i)->text()), qPrintable(energy->value(i)->text()));
+        }
+        QVERIFY(pages[0].contains(energy->unit(0)->text()));  // the minimum N, "≥ 67"
+        QVERIFY(pages[0].contains(QStringLiteral("Energy")));
+        QVERIFY(pages[0].contains(QStringLiteral("Regulation (EU) 2024/1834")));
+        QVERIFY(pages[0].contains(QStringLiteral("ANSI/AMCA")));
+        QVERIFY(pages[0].contains(QStringLiteral("pass")));
+    }
+
+    void energy_block_says_why_a_figure_is_missing()
+    {
+        // A series without its energy facts: the block says why in the
+        // language in force, and the page stays one page. The catalogue is
+        // shared with other tests, so a copy of its folder (links to its
+        // files) leaves the facts file out.
+        QTemporaryDir work;
+        const QString source = g().data_dir;
+        const QString copy = work.filePath(QStringLiteral("TALVERO_IT"));
+        QVERIFY(QDir().mkpath(copy));
+        for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (entry.fileName().compare(QStringLiteral("CBK-R.NRG"), Qt::CaseInsensitive) != 0)
+                QVERIFY(QFile::link(entry.absoluteFilePath(), copy + QLatin1Char('/') + entry.fileName()));
+        const QString kept_dir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        g().data_dir = data_dir_of(work.path());
+        load_builtin(4);  // Français
+        g().settings.language = 4;
+        frmSoral detail;
+        const DatasheetSheet sheet = datasheet_sheet(detail);
+        load_builtin(2);
+        g().settings.language = 2;
+        QVERIFY(QDir::setCurrent(kept_dir));
+        g().data_dir = source;
+        QVERIFY(sheet.energy_note.contains(QStringLiteral("Règlement (UE) 2024/1834")));
+        QVERIFY(sheet.energy_note.contains(QStringLiteral("pas de données énergétiques pour cette série")));
+        const QString pdf = out_.filePath(QStringLiteral("datasheet_fr.pdf"));
+        QCOMPARE(report_to_pdf({kind_datasheet, QPageLayout::Portrait,
+                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
+                               pdf),
+                 QString());
+        const QStringList pages = pdf_pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("Énergie")));
+        QVERIFY(pages[0].contains(QStringLiteral("non disponible")));
+        QVERIFY(pages[0].contains(QStringLiteral("pas de données")));
     }
 
     void dimension_drawing()

@@ -116,7 +116,7 @@ TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)
     duty.shaft_power = 2.5;
     duty.running = at(1450);
     // Direct drive, 90 % motor: at the optimum 46.46359 % overall with
-    // 0.854829 kW electric; target 4.56 ln(0.854829) - 10.5 + 64 = 52.784748,
+    // 0.854829 kW electric; target 4.56 ln(0.854829) - 10.5 + 67 = 55.784748,
     // grade 57.678846: fails. FEI = 3.636022 / (2.5 / 0.9) = 1.308968.
     const EnergyFigures f = compute_figures(fan(), duty, facts(), TALVERO_ENERGY_OK);
     EXPECT_EQ(f.ecodesign_status, TALVERO_ENERGY_OK);
@@ -125,11 +125,11 @@ TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)
     EXPECT_EQ(f.measurement_category, 4);
     EXPECT_EQ(f.efficiency_category, 2);
     EXPECT_EQ(f.drive, 1);
-    EXPECT_EQ(f.required_grade, 64);
+    EXPECT_EQ(f.required_grade, 67);
     EXPECT_EQ(f.passed, 0);
     EXPECT_NEAR(f.overall_efficiency, 46.46359, 1e-4);
     EXPECT_NEAR(f.bep_input_power, 0.854829, 1e-5);
-    EXPECT_NEAR(f.target_efficiency, 52.784748, 1e-4);
+    EXPECT_NEAR(f.target_efficiency, 55.784748, 1e-4);
     EXPECT_NEAR(f.grade, 57.678846, 1e-4);
     EXPECT_NEAR(f.fei, 1.308968, 1e-5);
     EXPECT_NEAR(f.fei_reference_power, 3.636022, 1e-6);

@@ -17,8 +17,10 @@ constexpr auto kTotal = EfficiencyCategory::total;
 
 }  // namespace
 
-// Target = a ln(P) - b + N with the pair of a, b for P up to 10 kW or above,
-// worked by hand (ln 10 = 2.302585, ln 500 = 6.214608, ln 0.125 = -2.079442).
+// Minimum efficiency = 4.56 ln(Pe) - 10.5 + N below 10 kW and 1.1 ln(Pe) - 2.6 + N
+// from 10 kW on, N from the table by fan type and category, worked by hand
+// (ln 0.125 = -2.079442, ln 5 = 1.609438, ln 10 = 2.302585, ln 10.5 = 2.351375,
+// ln 500 = 6.214608).
 TEST(EcodesignTarget, EveryFanTypeAndCategoryAtTheEdgesOfItsFormula)
 {
     struct Row {
@@ -28,31 +30,32 @@ TEST(EcodesignTarget, EveryFanTypeAndCategoryAtTheEdgesOfItsFormula)
         int n;
         double target;
     } rows[] = {
-        // axial: 2.74 ln P - 6.33 up to 10 kW, 0.78 ln P - 1.88 above
-        {FanType::axial, kTotal, 0.125, 58, 45.972330},
-        {FanType::axial, kStatic, 10, 40, 39.979083},
-        {FanType::axial, kTotal, 10.0001, 58, 57.916024},  // the formula above 10 kW
-        {FanType::axial, kStatic, 500, 40, 42.967394},
-        // forward curved / radial bladed: the axial formulas, its own N
-        {FanType::forward_curved, kStatic, 0.125, 44, 31.972330},
-        {FanType::forward_curved, kTotal, 10, 49, 48.979083},
-        {FanType::forward_curved, kTotal, 500, 49, 51.967394},
-        // backward curved and mixed flow: 4.56 ln P - 10.5, then 1.1 ln P - 2.6
-        {FanType::backward_curved_unhoused, kStatic, 10, 62, 61.999788},
-        {FanType::backward_curved_housed, kStatic, 0.125, 61, 41.017747},
-        {FanType::backward_curved_housed, kTotal, 10, 64, 63.999788},
-        {FanType::backward_curved_housed, kTotal, 10.5, 64, 63.986513},
-        {FanType::backward_curved_housed, kTotal, 500, 64, 68.236069},
-        {FanType::mixed_flow, kStatic, 10, 50, 49.999788},
-        {FanType::mixed_flow, kTotal, 500, 62, 66.236069},
-        // cross flow: 1.14 ln P - 2.6, then N alone
-        {FanType::cross_flow, kTotal, 0.125, 21, 16.029437},
-        {FanType::cross_flow, kTotal, 10, 21, 21.024947},
+        {FanType::axial, kTotal, 0.125, 64, 44.017747},
+        {FanType::axial, kStatic, 9.9999, 50, 49.999742},
+        {FanType::axial, kTotal, 10, 64, 63.932844},  // the formula from 10 kW on
+        {FanType::axial, kStatic, 500, 50, 54.236069},
+        // forward curved: the backward-inclined grades below 5 kW, the other
+        // centrifugal fans' from 5 kW on
+        {FanType::forward_curved, kStatic, 0.125, 52, 32.017747},
+        {FanType::forward_curved, kTotal, 4.9999, 57, 53.838946},
+        {FanType::forward_curved, kTotal, 5, 67, 63.839037},
+        {FanType::forward_curved, kStatic, 500, 64, 68.236069},
+        {FanType::backward_inclined, kStatic, 10, 52, 51.932844},
+        {FanType::backward_inclined, kTotal, 0.125, 57, 37.017747},
+        {FanType::backward_curved_unhoused, kStatic, 10, 64, 63.932844},
+        {FanType::backward_curved_unhoused, kTotal, 1, 67, 56.5},
+        {FanType::backward_curved_housed, kTotal, 9.9999, 67, 66.999742},
+        {FanType::backward_curved_housed, kTotal, 10.5, 67, 66.986513},
+        {FanType::backward_curved_housed, kTotal, 500, 67, 71.236069},
+        {FanType::mixed_flow, kTotal, 500, 67, 71.236069},
+        // cross flow: 21 % total over the whole range, no grade
+        {FanType::cross_flow, kTotal, 0.125, 21, 21.0},
+        {FanType::cross_flow, kTotal, 10, 21, 21.0},
         {FanType::cross_flow, kTotal, 500, 21, 21.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(fan_type_name(r.type)) + " at " + std::to_string(r.power_kw) + " kW");
-        ASSERT_EQ(required_grade(r.type, r.category), r.n);
+        ASSERT_EQ(required_grade(r.type, r.category, r.power_kw), r.n);
         // A fan exactly on the target passes with exactly the required grade;
         // a hundredth of a point less fails.
         const Grade probe = grade_at(r.type, r.category, 0, r.power_kw);
@@ -74,13 +77,27 @@ TEST(EcodesignTarget, OutsideTheScopeOrWithoutARequirementGivesNoGrade)
     EXPECT_EQ(grade_at(FanType::axial, kTotal, 60, std::nan("")).status, TALVERO_ENERGY_OUT_OF_SCOPE);
     EXPECT_EQ(grade_at(FanType::axial, kTotal, 60, 0.125).status, TALVERO_ENERGY_OK);
     EXPECT_EQ(grade_at(FanType::axial, kTotal, 60, 500).status, TALVERO_ENERGY_OK);
-    // The table has no row for these pairs.
+    // No requirement on static efficiency for cross-flow fans; a mixed-flow
+    // fan's static grade needs its flow angle.
     EXPECT_EQ(grade_at(FanType::cross_flow, kStatic, 60, 1).status, TALVERO_ENERGY_NO_TIER);
-    EXPECT_EQ(grade_at(FanType::backward_curved_unhoused, kTotal, 60, 1).status, TALVERO_ENERGY_NO_TIER);
+    EXPECT_EQ(grade_at(FanType::mixed_flow, kStatic, 60, 1).status, TALVERO_ENERGY_NO_TIER);
     EXPECT_EQ(efficiency_category(Measurement::A), kStatic);
     EXPECT_EQ(efficiency_category(Measurement::B), kTotal);
     EXPECT_EQ(efficiency_category(Measurement::C), kStatic);
     EXPECT_EQ(efficiency_category(Measurement::D), kTotal);
+}
+
+// C_c = 1 without a variable speed drive; with one 1 + 0.0812 / sqrt(Pe) below
+// 5 kW and 1.04 from 5 kW on (the two do not meet: 1.036314 just below).
+TEST(EcodesignTarget, PartLoadCompensation)
+{
+    EXPECT_DOUBLE_EQ(part_load_compensation(false, 1), 1.0);
+    EXPECT_DOUBLE_EQ(part_load_compensation(false, 50), 1.0);
+    EXPECT_NEAR(part_load_compensation(true, 0.125), 1.229668, 1e-6);
+    EXPECT_NEAR(part_load_compensation(true, 1), 1.0812, 1e-12);
+    EXPECT_NEAR(part_load_compensation(true, 4.9999), 1.036314, 1e-6);
+    EXPECT_DOUBLE_EQ(part_load_compensation(true, 5), 1.04);
+    EXPECT_DOUBLE_EQ(part_load_compensation(true, 500), 1.04);
 }
 
 // FEI = reference fan electrical power / this fan's, both at the duty; worked

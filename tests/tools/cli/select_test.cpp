@@ -95,17 +95,17 @@ TEST(CliSelect, MergesSeriesRankedByEfficiencyWithGridRoundings)
     // Static efficiency 63.13 * 924.50 / 1000 = 58.4; SFP 0.88 / 2000 / 0.85 * 3600 = 1.864.
     // Energy (direct drive, 90 % motor): best efficiency 0.634901 at 1849.3 m3/h
     // and 0.830723 kW, so 57.141 % overall at 0.923026 kW: N = 57.141 -
-    // (4.56 ln 0.923026 - 10.5) = 68.0 against 64. FEI = 1.423433 kW of the
+    // (4.56 ln 0.923026 - 10.5) = 68.0 against 67. FEI = 1.423433 kW of the
     // reference fan / (0.88 / 0.9) = 1.46. FAM 450 R with 1.25 times the power:
     // N = 55.6, fails; FEI 1.16.
     EXPECT_EQ(run.out,
               "fan,total_efficiency_pct,static_efficiency_pct,shaft_power_kw,speed_rpm,outlet_velocity_m_s,"
               "sound_power_dba,sfp_kw_per_m3_s,limit,ecodesign_grade_n,ecodesign_required_n,ecodesign_pass,fei,"
               "energy_note\n"
-              "FAM 400 R,63.1,58.4,0.88,1450,11.1,74.4,1.864,,68,64,pass,1.46,\n"
+              "FAM 400 R,63.1,58.4,0.88,1450,11.1,74.4,1.864,,68,67,pass,1.46,\n"
               "BOX 400 T,57.4,53.1,0.968,1450,11.1,74.4,2.05,*,,,,,"
               "ecodesign: no energy data file for the series; FEI: no energy data file for the series\n"
-              "FAM 450 R,50.5,46.7,1.1,1450,11.1,74.4,2.329,,55.6,64,fail,1.16,\n");
+              "FAM 450 R,50.5,46.7,1.1,1450,11.1,74.4,2.329,,55.6,67,fail,1.16,\n");
     const CliRun table = talvero_cli(with_duty({"select", "--series", "FAM-R,BOX-T"}));
     ASSERT_EQ(table.exit, 0) << table.err;
     EXPECT_NE(table.out.find("*     N  EU        FEI\n"), std::string::npos) << table.out;
@@ -230,7 +230,7 @@ TEST(CliSelect, SampleCatalogueGivesARankedList)
         EXPECT_LT(fei, 2.0);
         if (cells[0].rfind("CBK", 0) == 0 && cells[0].back() == 'R' && first_backward) {
             first_backward = false;
-            EXPECT_GE(grade, required + 5);
+            EXPECT_GE(grade, required + 3);  // CBK 710 R: N 71.7 against 67
             best_backward_fei = fei;
         }
         if (cells[0].rfind("CFW", 0) == 0) {
