@@ -84,9 +84,7 @@ frmOrdine::frmOrdine(QWidget* parent) : QWidget(parent)
     };
     hooks_.print = [](frmOrdine& w) {
         const OfferSheet sheet = w.sheet();
-        open_print_box({kind_offer, QPageLayout::Portrait,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, sheet); }},
-                       &w);
+        open_print_box(report_job(sheet), &w);
     };
     build();
     // Load: the office list, the office in the settings, Annexes No, the texts.

@@ -220,9 +220,7 @@ void register_offer_windows()
         const auto* window = dynamic_cast<const frmDisegno*>(from);
         if (!window) return;
         const DrawingSheet sheet = drawing_sheet(*window);
-        open_print_box({kind_drawing, QPageLayout::Landscape,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
-                       from);
+        open_print_box(report_job(sheet), from);
     });
     set_window_action(WindowAction::print_chart, [](QWidget* from) {
         ChartSheet sheet;
@@ -233,33 +231,25 @@ void register_offer_windows()
             sheet.paint_chart = chart_painter(*detail, 9);
         else
             return;
-        open_print_box({kind_chart, QPageLayout::Landscape,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, sheet); }},
-                       from);
+        open_print_box(report_job(sheet), from);
     });
     set_window_action(WindowAction::print_belt, [](QWidget* from) {
         const auto* window = dynamic_cast<const belt::frmTrasmiss*>(from);
         if (!window) return;
         const BeltSheet sheet = belt_sheet(*window);
-        open_print_box({kind_belt, QPageLayout::Portrait,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, sheet); }},
-                       from);
+        open_print_box(report_job(sheet), from);
     });
     set_window_action(WindowAction::print_curves, [](QWidget* from) {
         const auto* window = dynamic_cast<const frmVcurves*>(from);
         if (!window) return;
         const CurvesSheet sheet = curves_sheet(*window);
-        open_print_box({kind_curves, QPageLayout::Landscape,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, sheet); }},
-                       from);
+        open_print_box(report_job(sheet), from);
     });
     set_window_action(WindowAction::print_datasheet, [](QWidget* from) {
         auto* window = dynamic_cast<frmSoral*>(from);
         if (!window) return;
         const DatasheetSheet sheet = datasheet_sheet(*window);
-        open_print_box({kind_datasheet, QPageLayout::Portrait,
-                        [sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
-                       from);
+        open_print_box(report_job(sheet), from);
     });
 }
 

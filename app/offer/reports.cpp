@@ -30,4 +30,40 @@ QString report_to_pdf(const ReportJob& job, const QString& file)
     return {};
 }
 
+ReportJob report_job(OfferSheet sheet)
+{
+    return {kind_offer, QPageLayout::Portrait,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }};
+}
+
+ReportJob report_job(DrawingSheet sheet)
+{
+    return {kind_drawing, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, s); }};
+}
+
+ReportJob report_job(DatasheetSheet sheet)
+{
+    return {kind_datasheet, QPageLayout::Portrait,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, s); }};
+}
+
+ReportJob report_job(CurvesSheet sheet)
+{
+    return {kind_curves, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, s); }};
+}
+
+ReportJob report_job(ChartSheet sheet)
+{
+    return {kind_chart, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, s); }};
+}
+
+ReportJob report_job(BeltSheet sheet)
+{
+    return {kind_belt, QPageLayout::Portrait,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, s); }};
+}
+
 }  // namespace soral::offer

@@ -148,6 +148,15 @@ struct ReportJob {
     std::function<void(QPainter&, QPagedPaintDevice&)> paint;
 };
 
+// Each report's job, painting its own copy of the sheet: the program's
+// print box, the command line and the tests print the same way.
+ReportJob report_job(OfferSheet sheet);
+ReportJob report_job(DrawingSheet sheet);
+ReportJob report_job(DatasheetSheet sheet);
+ReportJob report_job(CurvesSheet sheet);
+ReportJob report_job(ChartSheet sheet);
+ReportJob report_job(BeltSheet sheet);
+
 // Runs the job on `printer` (its own page size and device); false when the
 // printer could not be started.
 bool run_report(QPrinter& printer, const ReportJob& job);

@@ -409,8 +409,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
     soral::offer::ReportJob job;
     if (kind == "datasheet") {
         const soral::offer::DatasheetSheet sheet = soral::offer::datasheet_sheet(detail);
-        job = {soral::offer::kind_datasheet, QPageLayout::Portrait,
-               [sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_datasheet(p, d, sheet); }};
+        job = soral::offer::report_job(sheet);
     } else if (kind == "curves") {
         // As the Curves button opens the curve table: the table, then its graph.
         const soral::FanResultRec& fan = detail.fan();
@@ -421,8 +420,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
         state.graph = soral::curves::build_curve_graph(state, fan, soral::curves::current_units());
         soral::frmVcurves window(fan);
         const soral::offer::CurvesSheet sheet = soral::offer::curves_sheet(window);
-        job = {soral::offer::kind_curves, QPageLayout::Landscape,
-               [sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_curves(p, d, sheet); }};
+        job = soral::offer::report_job(sheet);
     } else {
         const QChar dec = g().separators.decimal;
         const auto typed = [&](double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), dec); };
@@ -452,8 +450,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
                                  std::to_string(drives) + " drive" + (drives == 1 ? "" : "s"));
             throw Failure(designation + ": no belt drive" + (sink.said.empty() ? "" : ": " + sink.joined()));
         }
-        job = {soral::offer::kind_belt, QPageLayout::Portrait,
-               [s = *sheet](QPainter& p, QPagedPaintDevice& d) { soral::offer::print_belt(p, d, s); }};
+        job = soral::offer::report_job(*sheet);
     }
 
     write_pdf(job, *output);

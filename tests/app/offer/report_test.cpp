@@ -130,8 +130,7 @@ private slots:
         QFETCH(QList<int>, special_per_page);
         const OfferSheet s = sheet(standard, special);
         const QString pdf = dir_.filePath(QStringLiteral("offer.pdf"));
-        const ReportJob job{kind_offer, QPageLayout::Portrait,
-                            [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }};
+        const ReportJob job = report_job(s);
         QCOMPARE(report_to_pdf(job, pdf), QString());
         const QStringList text = pages(pdf);
         QCOMPARE(text.size(), standard_per_page.size());
@@ -155,10 +154,7 @@ private slots:
     {
         const OfferSheet s = sheet(50, 0);
         const QString pdf = dir_.filePath(QStringLiteral("offer50.pdf"));
-        QCOMPARE(report_to_pdf({kind_offer, QPageLayout::Portrait,
-                                [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(s), pdf), QString());
         const QStringList text = pages(pdf);
         QVERIFY(text[1].contains(QRegularExpression(QStringLiteral("OFFER REQUEST\\s+-\\s+#1\\b"))));
         QVERIFY(text[1].contains(QStringLiteral("STD22")) && text[1].contains(QStringLiteral("STD50")));
@@ -169,10 +165,7 @@ private slots:
     {
         const OfferSheet s = sheet(0, 2);
         const QString pdf = dir_.filePath(QStringLiteral("special.pdf"));
-        QCOMPARE(report_to_pdf({kind_offer, QPageLayout::Portrait,
-                                [&s](QPainter& p, QPagedPaintDevice& d) { print_offer(p, d, s); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(s), pdf), QString());
         const QStringList text = pages(pdf);
         QCOMPARE(text.size(), 1);
         QVERIFY(!text[0].contains(QStringLiteral("STANDARD PRODUCTS")));
@@ -207,10 +200,7 @@ private slots:
             s.values[i] = QString::number(100 + i);
         }
         const QString pdf = dir_.filePath(QStringLiteral("drawing.pdf"));
-        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
-                                [&s](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, s); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(s), pdf), QString());
         QVERIFY(qAbs(painted.x() - expected.x()) < 0.05 && qAbs(painted.y() - expected.y()) < 0.05);
         QVERIFY2(qAbs(painted.width() - expected.width()) < 0.05, qPrintable(QString::number(painted.width())));
         QVERIFY2(qAbs(painted.height() - expected.height()) < 0.05, qPrintable(QString::number(painted.height())));

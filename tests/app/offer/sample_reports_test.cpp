@@ -106,10 +106,7 @@ private slots:
         const DatasheetSheet sheet = datasheet_sheet(detail);
         QCOMPARE(sheet.working_rows.size(), std::size_t(14));
         const QString pdf = out_.filePath(QStringLiteral("datasheet.pdf"));
-        QCOMPARE(report_to_pdf({kind_datasheet, QPageLayout::Portrait,
-                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(fan_.name.trimmed()));
@@ -166,10 +163,7 @@ private slots:
         QVERIFY(sheet.energy_note.contains(QStringLiteral("Règlement (UE) 2024/1834")));
         QVERIFY(sheet.energy_note.contains(QStringLiteral("pas de données énergétiques pour cette série")));
         const QString pdf = out_.filePath(QStringLiteral("datasheet_fr.pdf"));
-        QCOMPARE(report_to_pdf({kind_datasheet, QPageLayout::Portrait,
-                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_datasheet(p, d, sheet); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("Énergie")));
@@ -184,10 +178,7 @@ private slots:
         const DrawingSheet sheet = drawing_sheet(window);
         QVERIFY(sheet.paint_picture);
         const QString pdf = out_.filePath(QStringLiteral("drawing.pdf"));
-        QCOMPARE(report_to_pdf({kind_drawing, QPageLayout::Landscape,
-                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_drawing(p, d, sheet); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(fan_.name.trimmed()));
@@ -207,10 +198,7 @@ private slots:
             pointer->draw_chart_on(surface);
         };
         const QString pdf = out_.filePath(QStringLiteral("chart.pdf"));
-        QCOMPARE(report_to_pdf({kind_chart, QPageLayout::Landscape,
-                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_chart(p, d, sheet); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("[m³/h]")));  // the chart's axis, drawn
@@ -230,10 +218,7 @@ private slots:
         QCOMPARE(sheet->results.rows.size(), std::size_t(12));
         const QString pdf = out_.filePath(QStringLiteral("belt.pdf"));
         const BeltSheet& s = *sheet;
-        QCOMPARE(report_to_pdf({kind_belt, QPageLayout::Portrait,
-                                [&s](QPainter& p, QPagedPaintDevice& d) { print_belt(p, d, s); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(s), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(s.motor.caption.trimmed()));
@@ -252,10 +237,7 @@ private slots:
         QCOMPARE(sheet.grid_rows.size(), std::size_t(22));
         QVERIFY(sheet.red_row > 0);
         const QString pdf = out_.filePath(QStringLiteral("curves.pdf"));
-        QCOMPARE(report_to_pdf({kind_curves, QPageLayout::Landscape,
-                                [&sheet](QPainter& p, QPagedPaintDevice& d) { print_curves(p, d, sheet); }},
-                               pdf),
-                 QString());
+        QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(sheet.grid_rows[1][0].trimmed()));
