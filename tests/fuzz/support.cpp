@@ -9,11 +9,27 @@ namespace fs = std::filesystem;
 
 namespace fuzz {
 
+namespace {
+
+// Every input rewrites a data file. On ext4 a file truncated and written
+// again is flushed to disk when it is closed, which made each execution wait
+// for the disk; a memory file system keeps the targets CPU-bound.
+// TALVERO_FUZZ_DIR chooses another place.
+fs::path scratch_root()
+{
+    if (const char* dir = std::getenv("TALVERO_FUZZ_DIR"); dir && *dir) return dir;
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+}  // namespace
+
 fs::path enter_data_folder()
 {
     static fs::path folder;
     if (!folder.empty()) return folder;
-    folder = fs::temp_directory_path() / ("talvero-fuzz-" + std::to_string(::getpid()));
+    folder = scratch_root() / ("talvero-fuzz-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder / "TALVERO_IT");
