@@ -17,19 +17,12 @@
 #include "selection/selection_state.hpp"
 #include "shell/bridge.hpp"
 #include "shell/global.hpp"
-#include "shell/messages.hpp"
+#include "../program_bench.hpp"
 #include "shell/testi.hpp"
 
 namespace {
 
-class CountingSink : public soral::MessageSink {
-public:
-    int count = 0;
-    void message(const QString&, const QString&) override { ++count; }
-    bool ask(const QString&, const QString&) override { return false; }
-};
-
-CountingSink sink;
+bench::CountingSink sink;
 soral::FanResultRec fan;
 bool bilog = true;
 
@@ -102,13 +95,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QDir::setCurrent(QStringLiteral(TALVERO_RUN_DIR));
-    soral::Global& g = soral::g();
-    g.start_dir = QDir::currentPath();
-    g.data_dir = soral::data_dir_of(g.start_dir);
-    g.duty_defaults = soral::default_duty();
-    soral::load_builtin(2);
-    soral::set_messages(&sink);
+    bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink);
     soral::bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
 
     // The best fan of the series with a noise data file at 10000 m³/h, 500 Pa.

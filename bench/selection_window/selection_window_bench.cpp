@@ -11,20 +11,13 @@
 #include "shell/bridge.hpp"
 #include "shell/catalog.hpp"
 #include "shell/global.hpp"
-#include "shell/messages.hpp"
+#include "../program_bench.hpp"
 #include "shell/testi.hpp"
 
 namespace {
 
-class CountingSink : public soral::MessageSink {
-public:
-    int count = 0;
-    void message(const QString&, const QString&) override { ++count; }
-    bool ask(const QString&, const QString&) override { return false; }
-};
-
 soral::frmSelezione* window = nullptr;
-CountingSink sink;
+bench::CountingSink sink;
 
 void all_series(benchmark::State& state)
 {
@@ -44,15 +37,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QDir::setCurrent(QStringLiteral(TALVERO_RUN_DIR));
-    soral::Global& g = soral::g();
-    g.start_dir = QDir::currentPath();
-    g.data_dir = soral::data_dir_of(g.start_dir);
-    g.duty_defaults = soral::default_duty();
-    soral::load_builtin(2);
-    soral::set_messages(&sink);
+    bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink);
     if (!soral::read_product_list()) return 1;
-    for (soral::ProductEntry& e : g.product_list) e.selected = true;
+    for (soral::ProductEntry& e : soral::g().product_list) e.selected = true;
     // Only the selection export is needed here; the library stays loaded.
     QLibrary library(QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so"));
     soral::EngineApi api;
