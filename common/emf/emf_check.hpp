@@ -21,11 +21,12 @@ struct Limits {
     std::size_t max_records = 200'000;
     // The work of converting and drawing, all told: a unit for every point,
     // for every 256 pixels a figure covers on the picture, for a character
-    // (more for large fonts) and for a bitmap pixel. 2 million units draw in
-    // a few seconds; a dimension drawing needs a few thousand.
-    std::uint64_t max_work = 2'000'000;
+    // (more for large fonts) and for a bitmap pixel. A million units draw in
+    // about two seconds on a busy machine; a dimension drawing needs a few
+    // thousand.
+    std::uint64_t max_work = 1'000'000;
     // The picture's own size at 96 pixels to the inch, each side (4096 px is
-    // 1.08 m: no drawing sheet is larger) and in all.
+    // 1.08 m: no drawing sheet is larger).
     double max_side_px = 4096;
 };
 
