@@ -4,6 +4,7 @@
 
 #include "shell/ansi.hpp"
 #include "shell/files.hpp"
+#include "text/utf8_bom.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -241,10 +242,13 @@ CustomLoad load_custom(const QString& start_dir) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return CustomLoad::failed;
 
-    // A file saved as UTF-8 by a modern editor announces itself with a BOM;
-    // everything else is Windows text.
-    static const QByteArray kBom("\xEF\xBB\xBF");
-    ItemReader reader(bytes.startsWith(kBom) ? QString::fromUtf8(bytes.mid(kBom.size())) : from_ansi(bytes));
+    // The energy facts follow the same rule: a leading byte-order mark says
+    // UTF-8; everything else is Windows text.
+    const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string_view text = talvero::text::without_utf8_bom(raw);
+    ItemReader reader(text.size() < raw.size()
+                          ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                          : from_ansi(bytes));
 
     for (const auto& [table, index] : label_order()) {
         const auto item = reader.next();

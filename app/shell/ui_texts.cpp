@@ -45,6 +45,9 @@ constexpr std::array<Row, static_cast<std::size_t>(UiText::count)> kTexts{{
     {"Suchen", "Search", "Buscar", "Rechercher", "Cerca"},
     {"Archivversionen", "Archive versions", "Versiones de los archivos", "Versions des archives",
      "Versioni degli archivi"},
+    {"Die Zeichnung %1 ist beschädigt und wird nicht gezeigt:", "The drawing %1 is damaged and is not shown:",
+     "El dibujo %1 está dañado y no se muestra:", "Le dessin %1 est endommagé et n'est pas affiché :",
+     "Il disegno %1 è danneggiato e non viene mostrato:"},
 }};
 
 }  // namespace

@@ -23,6 +23,7 @@ enum class UiText {
     browser_home,
     browser_search,
     archive_versions,    // About box: heading of the archive versions
+    drawing_damaged,     // drawing window: the drawing file is damaged; the reason follows
     count
 };
 
