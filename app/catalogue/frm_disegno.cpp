@@ -13,14 +13,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "catalogue/catalogue_logic.hpp"
+#include "core/catalogue_logic.hpp"
 #include "catalogue/frm_explore.hpp"
-#include "shell/bridge.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/fan_archive.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/testi.hpp"
-#include "shell/ui_texts.hpp"
+#include "core/testi.hpp"
+#include "core/ui_texts.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {

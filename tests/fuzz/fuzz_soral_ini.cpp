@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QSettings>
 
-#include "shell/files.hpp"
+#include "core/files.hpp"
 #include "support.hpp"
 
 namespace {

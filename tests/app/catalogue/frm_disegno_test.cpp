@@ -13,9 +13,9 @@
 #include "catalogue/frm_disegno.hpp"
 #include "crafted_emf.hpp"
 #include "drawing/emf_picture.hpp"
-#include "shell/bridge.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/fan_archive.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 #include "shell_fixture.hpp"
 
