@@ -40,14 +40,16 @@ endfunction()
 # talvero_add_qt_test(NAME SOURCES src... LIBS lib... [SAMPLE])
 # A Qt Test program of the desktop program or its core, run headless
 # (offscreen) in its own working directory. The shared fixtures of
-# tests/app/shell and the test's own folder are on its include path. SAMPLE:
+# tests/app/shell, the header-only helpers of tests/support and the test's own
+# folder are on its include path. SAMPLE:
 # it runs on the generated sample catalogue with the built library (see
 # talvero_add_sample_use).
 function(talvero_add_qt_test name)
   cmake_parse_arguments(T "SAMPLE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/shell ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/shell ${PROJECT_SOURCE_DIR}/tests/support
+                             ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   if(T_SAMPLE)
     talvero_add_sample_use(${name})

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "core/ansi.hpp"
 #include "core/files.hpp"
 #include "core/messages.hpp"
+#include "core/write_file.hpp"
 #include "units/units.hpp"
 
 namespace soral {
@@ -84,16 +84,46 @@ SettingsRead read_settings_file(const QString& path)
 QString write_settings_file(const QString& path, const UserSettings& s)
 {
     QByteArray content = encode_settings(s);
+    // Only a regular file is read: a pipe in its place would wait for a writer.
     QFile old(path);
-    if (old.open(QIODevice::ReadOnly)) {
+    if (QFileInfo(path).isFile() && old.open(QIODevice::ReadOnly)) {
         const QByteArray previous = old.readAll();
         if (previous.size() > kSettingsLength) content.append(previous.mid(kSettingsLength));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(content) != content.size()) return file.errorString();
-    if (!file.commit()) return file.errorString();
-    return {};
+    return write_whole_file(path, content);
+}
+
+namespace {
+
+// A byte array in QSettings' INI syntax: every byte as a \x escape, which
+// its reader takes back whatever byte follows.
+QByteArray ini_byte_array(const QByteArray& bytes)
+{
+    QByteArray out = "@ByteArray(";
+    out.reserve(out.size() + 4 * bytes.size() + 1);
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace
+
+QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state)
+{
+    return "[MainWindow]\n"
+           "geometry=" + ini_byte_array(geometry) + "\n"
+           "state=" + ini_byte_array(state) + "\n";
+}
+
+QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state)
+{
+    return write_whole_file(path, window_settings_text(geometry, state));
 }
 
 void make_usable(UserSettings& s)

@@ -1,6 +1,10 @@
-// tal_def.ini: one fixed record of a 900-byte slot, of which the first 816
-// bytes are used. Little-endian 16-bit numbers and Windows-1252 text at fixed
-// offsets, so a file written on Windows loads here and the other way round.
+// tal_def.ini: record 1 of a fixed-record file with 900-byte slots. The
+// record itself is 816 bytes, and a Windows installation writes just those:
+// a new file is 816 bytes long. The rest of the slot is neither written nor
+// read, so a longer file (a full 900-byte slot, as earlier versions of this
+// program wrote) is read as well and keeps its tail when rewritten.
+// Little-endian 16-bit numbers and Windows-1252 text at fixed offsets, so a
+// file written on Windows loads here and the other way round.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +14,7 @@
 
 namespace soral {
 
-inline constexpr int kSettingsLength = 816;  // used part of the record: what is written and read
-inline constexpr int kSettingsSlot = 900;
+inline constexpr int kSettingsLength = 816;  // the record: what is written and read
 inline constexpr int kUserDataLength = 80;
 
 QByteArray encode_settings(const UserSettings& s);  // kSettingsLength bytes
@@ -30,10 +33,19 @@ struct SettingsRead {
 SettingsRead read_settings_file(const QString& path);
 
 // Writes the record over the first 816 bytes; anything a longer file holds
-// after them is kept. The file is replaced in one step, so a failed write
-// never leaves a damaged file behind. Returns an empty text on success, else
-// the reason.
+// after them is kept. The file is written whole or not at all
+// (core/write_file.hpp): a full disk keeps the old file. Returns an empty
+// text on success, else the reason.
 QString write_settings_file(const QString& path, const UserSettings& s);
+
+// soral.ini, the program's own small settings file beside tal_def.ini: the
+// main window's geometry and state as QSettings reads them ([MainWindow]
+// geometry, state), written whole or not at all. QSettings writes its files
+// through QSaveFile, which can take a full disk for success; the file is
+// therefore written here and only read through QSettings. Empty on success,
+// else the reason.
+QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state);
+QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state);
 
 // Values a damaged or foreign file may hold that no window can show: an
 // office outside 0..11 becomes 0, a unit system other than 0 or 1 metric, a

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -177,7 +178,8 @@ bool frm_printbox::save_pdf(const QString& file)
     store();
     const QString failed = report_to_pdf(job_, file);
     if (failed.isEmpty()) return true;
-    messages().message(MessageKind::error, txt(Txt::warning), extra(Extra::pdf_failed) + failed);
+    messages().message(MessageKind::error, txt(Txt::warning),
+                       extra(Extra::pdf_failed) + QFileInfo(file).absoluteFilePath() + QStringLiteral(": ") + failed);
     return false;
 }
 

@@ -89,43 +89,121 @@ void MmPainter::print_centred(double x, double y, double width, const QString& t
     this->text(x + std::max(0.0, (width - text_width(text)) / 2), y, text);
 }
 
+namespace {
+
+// Where one wrapped line of `para` from `start` ends: the cut after which the
+// rest goes on the next line, or -1 when the rest is the last line. The
+// blanks after `start` are probed at 1, 2, 4, ... and the last one that fits
+// found by bisection, so a line costs a few measurements of about its own
+// length, however long the paragraph.
+qsizetype line_cut(const QString& para, qsizetype start, double room,
+                   const std::function<double(const QString&)>& measure)
+{
+    std::vector<qsizetype> blanks;  // offsets from start, above 0
+    qsizetype scanned = start + 1;
+    bool all_found = false;
+    const auto have = [&](std::size_t index) {
+        while (blanks.size() <= index && !all_found) {
+            const qsizetype k = para.indexOf(QLatin1Char(' '), scanned);
+            if (k < 0) {
+                all_found = true;
+            } else {
+                blanks.push_back(k - start);
+                scanned = k + 1;
+            }
+        }
+        return blanks.size() > index;
+    };
+    const auto fits = [&](std::size_t index) { return measure(para.mid(start, blanks[index])) <= room; };
+
+    if (!have(0)) return -1;  // one word: it stands alone
+    std::ptrdiff_t fit = -1;     // the last blank known to fit
+    std::ptrdiff_t fail = -1;    // the first blank known not to fit
+    for (std::size_t probe = 0;;) {
+        if (!have(probe)) {
+            if (static_cast<std::ptrdiff_t>(blanks.size()) - 1 <= fit) break;
+            probe = blanks.size() - 1;
+        }
+        if (!fits(probe)) {
+            fail = static_cast<std::ptrdiff_t>(probe);
+            break;
+        }
+        fit = static_cast<std::ptrdiff_t>(probe);
+        probe = 2 * probe + 1;
+    }
+    if (fail < 0) {
+        // Every blank fits: the rest may fit whole.
+        if (measure(para.mid(start)) < room) return -1;
+        return blanks[static_cast<std::size_t>(fit)];
+    }
+    while (fail - fit > 1) {
+        const std::ptrdiff_t mid = fit + (fail - fit) / 2;
+        (fits(static_cast<std::size_t>(mid)) ? fit : fail) = mid;
+    }
+    if (fit >= 0) return blanks[static_cast<std::size_t>(fit)];
+    // The first word alone is wider than the room: it gets its own line
+    // rather than ending the text there.
+    qsizetype word = start;
+    while (word < para.size() && para.at(word).isSpace()) ++word;
+    const qsizetype cut = para.indexOf(QLatin1Char(' '), word);
+    return cut < 0 ? -1 : cut - start;
+}
+
+}  // namespace
+
 QStringList wrap_lines(const QString& text, double width, const std::function<double(const QString&)>& measure)
 {
     QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (paragraphs.size() > kMaxParagraphs) paragraphs = paragraphs.mid(0, kMaxParagraphs);
     const double room = width - 1;
     QStringList lines;
-    for (QString rest : paragraphs) {
+    for (const QString& para : paragraphs) {
+        qsizetype start = 0;
         for (;;) {
-            if (measure(rest) < room || !rest.contains(QLatin1Char(' '))) {
-                lines << rest;
+            const qsizetype cut = line_cut(para, start, room, measure);
+            if (cut < 0) {
+                lines << para.mid(start);
                 break;
             }
-            // The longest start of the rest that ends before a blank and fits.
-            int cut = -1;
-            for (int k = rest.indexOf(QLatin1Char(' ')); k >= 0; k = rest.indexOf(QLatin1Char(' '), k + 1)) {
-                if (k > 0 && measure(rest.left(k)) <= room) cut = k;
-                else if (k > 0) break;
-            }
-            if (cut < 0) {
-                // The first word alone is wider than the room: it gets its own
-                // line rather than ending the text there.
-                cut = rest.indexOf(QLatin1Char(' '), rest.indexOf(QRegularExpression(QStringLiteral("\\S"))));
-                if (cut < 0) {
-                    lines << rest;
-                    break;
-                }
-            }
-            QString line = rest.left(cut);
-            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-            lines << line;
-            int next = cut;
-            while (next < rest.size() && rest.at(next) == QLatin1Char(' ')) ++next;
-            rest = rest.mid(next);
-            if (rest.isEmpty()) break;
+            qsizetype end = start + cut;
+            while (end > start && para.at(end - 1) == QLatin1Char(' ')) --end;
+            lines << para.mid(start, end - start);
+            start += cut;
+            while (start < para.size() && para.at(start) == QLatin1Char(' ')) ++start;
+            if (start >= para.size()) break;
         }
     }
     return lines;
+}
+
+qsizetype fitting_length(const QString& text, double width, const std::function<double(const QString&)>& measure)
+{
+    if (measure(text) <= width) return text.size();
+    // Bisection: `fit` fits (the empty start always does), `fail` does not.
+    qsizetype fit = 0;
+    qsizetype fail = text.size();
+    while (fail - fit > 1) {
+        const qsizetype mid = fit + (fail - fit) / 2;
+        (measure(text.left(mid)) <= width ? fit : fail) = mid;
+    }
+    if (fit > 0 && text.at(fit - 1).isHighSurrogate()) --fit;
+    return fit;
+}
+
+double fitting_size(double size, double lowest, double step, const std::function<bool(double)>& fits)
+{
+    // The sizes tried are size - k step for k = 0 .. last.
+    int last = 0;
+    while (size - last * step > lowest) ++last;
+    const auto at = [&](int k) { return size - k * step; };
+    if (last == 0 || fits(at(0))) return at(0);
+    int fail = 0;  // known not to fit
+    int fit = last;  // fits, or the smallest size allowed
+    while (fit - fail > 1) {
+        const int mid = fail + (fit - fail) / 2;
+        (fits(at(mid)) ? fit : fail) = mid;
+    }
+    return at(fit);
 }
 
 int MmPainter::print_wrapped(double x, double y, double width, const QString& text)
@@ -181,10 +259,10 @@ double print_table(MmPainter& mm, const Table& t)
             const double size = mm.font().pointSizeF();
             if (align != align_wrap) {
                 const double room = align == align_centre ? w - h / 2 : w - h;
-                for (double s = size; s > 0.6 * size && mm.text_width(text) > room;) {
-                    s -= 0.25;
+                mm.set_size(fitting_size(size, 0.6 * size, 0.25, [&](double s) {
                     mm.set_size(s);
-                }
+                    return mm.text_width(text) <= room;
+                }));
             }
             switch (align) {
             case align_centre: mm.print_centred(xs[c], top + h, w, text); break;

@@ -58,10 +58,24 @@ private:
     void apply_pen();
 };
 
+// Fitting texts. Every routine here measures a text a number of times that
+// grows with the logarithm of its length at most, so a customer or a note
+// of a hundred thousand characters prints as fast as a short one; texts come
+// from users and, through a service, from strangers.
+//
 // The lines a wrapped text prints as: paragraphs at each line break (at
 // most 101), each cut at the last blank that keeps the line within
 // `width` - 1. A word wider than that stands alone on its line.
 QStringList wrap_lines(const QString& text, double width, const std::function<double(const QString&)>& measure);
+
+// The length of the longest start of `text` no wider than `width` (never
+// splitting a surrogate pair): the whole text when it fits.
+qsizetype fitting_length(const QString& text, double width, const std::function<double(const QString&)>& measure);
+
+// The font size a text takes to fit: the first of size, size - step,
+// size - 2 step, ... at which `fits` holds, or the first at or below
+// `lowest` when none above it does. `fits` sets the size it is asked about.
+double fitting_size(double size, double lowest, double step, const std::function<bool(double)>& fits);
 
 inline constexpr int kMaxParagraphs = 101;
 

@@ -70,13 +70,11 @@ void paint_sheet_header(MmPainter& mm, const PrintOptions& o)
     const Office& head = offices()[0];  // always the head office, whichever receiver is chosen
     // Long office texts take smaller type rather than leave their box.
     const auto fit = [&mm](const QStringList& lines, double size, double width) {
-        mm.set_size(size);
-        for (const QString& line : lines) {
-            while (size > 5 && mm.text_width(line.trimmed()) > width) {
-                size -= 0.25;
-                mm.set_size(size);
-            }
-        }
+        mm.set_size(fitting_size(size, 5, 0.25, [&](double s) {
+            mm.set_size(s);
+            return std::all_of(lines.begin(), lines.end(),
+                               [&](const QString& line) { return mm.text_width(line.trimmed()) <= width; });
+        }));
     };
     mm.set_font(QStringLiteral("Arial"), 11, true);
     fit({head.name}, 11, 58);
@@ -100,7 +98,7 @@ void paint_sheet_header(MmPainter& mm, const PrintOptions& o)
         mm.text(112, row, txt(Txt::print_box, 5 + i).trimmed());
         // A long text stays inside its box.
         QString text = texts[i].trimmed();
-        while (!text.isEmpty() && mm.text_width(text) > 57) text.chop(1);
+        text.truncate(fitting_length(text, 57, [&mm](const QString& s) { return mm.text_width(s); }));
         mm.text(137, row, text);
     }
 }
@@ -110,12 +108,11 @@ double paint_sheet_footer(MmPainter& mm, double x, double top, double width)
     // The maker's notice on one line in smaller type when it is long; when
     // even 6 pt is too wide it wraps, and what follows moves down.
     const QString notice = txt(Txt::print, 7).trimmed();
-    double size = 10;
-    mm.set_font(QStringLiteral("Arial"), size);
-    while (size > 6 && mm.text_width(notice) > width - 4) {
-        size -= 0.5;
-        mm.set_size(size);
-    }
+    mm.set_font(QStringLiteral("Arial"), 10);
+    mm.set_size(fitting_size(10, 6, 0.5, [&](double s) {
+        mm.set_size(s);
+        return mm.text_width(notice) <= width - 4;
+    }));
     const int notice_lines = mm.print_wrapped(x + 2, top + 2, width - 4, notice);
     const double text_top = std::max(top + 7, top + 2 + notice_lines * mm.text_height() + 1);
     mm.set_font(QStringLiteral("Arial"), 8);

@@ -3,7 +3,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <algorithm>
+
+#include "core/write_file.hpp"
+#include <QBuffer>
 
 namespace soral::offer {
 
@@ -24,9 +27,12 @@ bool paint_report(QPagedPaintDevice& device, const ReportJob& job, const PrintOp
 
 QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOptions& options)
 {
-    const QString failed = QFileInfo(file).absoluteFilePath();
-    QSaveFile out(file);
-    if (!job.paint || !out.open(QIODevice::WriteOnly)) return failed;
+    if (!job.paint) return QStringLiteral("there is nothing to print");
+    if (const QString reason = unwritable_reason(file); !reason.isEmpty()) return reason;
+    // Painted in memory first: the painter does not report a write that
+    // failed on the way, the file is then written whole or not at all.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
     bool painted = false;
     {
         // As a printer in high resolution would print it: 1200 dpi, the whole A4 sheet.
@@ -38,11 +44,14 @@ QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOpti
         pdf.setTitle(QFileInfo(file).completeBaseName());
         painted = paint_report(pdf, job, options);
     }
-    if (!painted || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return failed;
-    }
-    return out.commit() ? QString() : failed;
+    if (!painted || !is_whole_pdf(out.data())) return QStringLiteral("the PDF could not be made");
+    return write_whole_file(file, out.data());
+}
+
+bool is_whole_pdf(QByteArrayView bytes)
+{
+    QByteArrayView tail = bytes.last(std::min<qsizetype>(bytes.size(), 32)).trimmed();
+    return bytes.startsWith("%PDF-") && tail.endsWith("%%EOF");
 }
 
 ReportJob report_job(OfferSheet sheet)

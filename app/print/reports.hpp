@@ -6,6 +6,7 @@
 // PresentationScope until the report is painted.
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
@@ -176,9 +177,13 @@ ReportJob report_job(BeltSheet sheet);
 // Paints the job on a page device that has been set up (page size,
 // orientation); false when painting could not start or end.
 bool paint_report(QPagedPaintDevice& device, const ReportJob& job, const PrintOptions& options);
-// The job as a PDF file on A4 paper, written whole or not at all (an
-// existing file is replaced only on success); its title is the file's base
-// name. An empty text on success, else the file that could not be written.
+// The job as a PDF file on A4 paper, written whole or not at all by the
+// rule of core/write_file.hpp (an existing file is replaced only on success
+// and keeps its permissions, a link is replaced, a folder or device is
+// refused); its title is the file's base name. An empty text on success,
+// else why it could not be written ("No space left on device").
 QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOptions& options = print_options());
+// A PDF from its head to its end-of-file mark.
+bool is_whole_pdf(QByteArrayView bytes);
 
 }  // namespace soral::offer

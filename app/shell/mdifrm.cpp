@@ -313,10 +313,10 @@ QSize MDIfrm::needed_size(const QRect& available) const
 void MDIfrm::save_geometry() const
 {
     if (g().start_dir.isEmpty()) return;
-    QSettings settings(window_settings_path(g().start_dir), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("MainWindow/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("MainWindow/state"), saveState());
-    settings.sync();
+    const QString path = window_settings_path(g().start_dir);
+    const QString error = write_window_settings(path, saveGeometry(), saveState());
+    if (!error.isEmpty())
+        messages().message(MessageKind::error, kErrorTitle, QStringLiteral("%1 could not be written:\n%2").arg(path, error));
 }
 
 bool MDIfrm::restore_geometry()

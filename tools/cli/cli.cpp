@@ -1,7 +1,9 @@
 #include "cli.hpp"
 
+#include "options/option_limits.hpp"
 #include "talvero/talvero.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -41,12 +43,14 @@ Args::Args(const std::vector<std::string>& words, const std::vector<std::string>
                 // Reported by reject_unknown, after a name the command does
                 // not know, which is the likelier mistake.
                 if (i + 1 >= words.size()) {
+                    if (options_.count(name) && !repeated_) repeated_ = name;
                     missing_value_ = name;
                     options_[name] = "";
                     continue;
                 }
                 value = words[++i];
             }
+            if (options_.count(name) && !repeated_) repeated_ = name;
             options_[name] = value;
         } else {
             positional_.push_back(w);
@@ -70,7 +74,17 @@ std::optional<double> Args::number(const std::string& name) const
 {
     auto text = get(name);
     if (!text) return std::nullopt;
-    return parse_number(*text, "--" + name);
+    const double value = parse_number(*text, "--" + name);
+    check_range(name, value, *text);
+    return value;
+}
+
+void check_range(const std::string& name, double value, const std::string& given, const std::string& shown_as)
+{
+    const std::string problem = options::range_problem(name, value);
+    if (!problem.empty())
+        throw UsageError((shown_as.empty() ? "--" + name : shown_as) + " " + problem + " (given: \"" + printable(given) +
+                         "\")");
 }
 
 void Args::reject_unknown(const std::vector<std::string>& known) const
@@ -79,6 +93,8 @@ void Args::reject_unknown(const std::vector<std::string>& known) const
         if (std::find(known.begin(), known.end(), name) == known.end())
             throw UsageError("unknown option --" + name);
     if (missing_value_) throw UsageError("option --" + *missing_value_ + " needs a value");
+    // Which of two values was meant cannot be known.
+    if (repeated_) throw UsageError("option --" + *repeated_ + " is given twice");
 }
 
 std::optional<LeadingNumber> leading_number(std::string_view text)
@@ -363,6 +379,11 @@ int run(const std::vector<std::string>& words_in, std::ostream& out, std::ostrea
     std::vector<std::string> words = words_in;
     const Command* command = nullptr;
     try {
+        // Refused before the first one moves the tool to its folder.
+        if (std::count_if(words.begin(), words.end(), [](const std::string& w) {
+                return w == "--data-dir" || w.rfind("--data-dir=", 0) == 0;
+            }) > 1)
+            throw UsageError("option --data-dir is given twice");
         // Global options come before the command.
         while (!words.empty() && words.front().rfind("--", 0) == 0) {
             const std::string option = words.front();

@@ -34,16 +34,25 @@ public:
     bool has(const std::string& name) const { return options_.count(name) > 0; }
     std::optional<std::string> get(const std::string& name) const;
     std::string get_or(const std::string& name, const std::string& fallback) const;
-    // A number option; throws UsageError when it is not a finite number.
+    // A number option; throws UsageError when it is not a finite number or
+    // lies outside the option's range (check_range).
     std::optional<double> number(const std::string& name) const;
-    // Every option the command did not ask about is an error.
+    // Every option the command did not ask about is an error, and so is an
+    // option given twice.
     void reject_unknown(const std::vector<std::string>& known) const;
 
 private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> options_;
     std::optional<std::string> missing_value_;  // an option at the end without its value
+    std::optional<std::string> repeated_;       // the first option given twice
 };
+
+// The range of input `name` (common/options/option_limits.hpp), the same for
+// every command: when `value` (in the base unit) lies outside it, a
+// UsageError naming `shown_as` (default "--name"), saying what the value
+// must be and quoting the text given.
+void check_range(const std::string& name, double value, const std::string& given, const std::string& shown_as = {});
 
 // A number in plain decimal notation at the start of `text` (an optional
 // sign, digits, a fraction, an exponent) and how many characters it used;

@@ -137,11 +137,10 @@ bool read_custom_motor(const Args& args, BeltInput& in)
     double values[5] = {};
     for (std::size_t k = 0; k < 5; ++k) {
         const std::string name = kValues[k];
-        const auto v = args.number(name);
+        const auto v = args.number(name);  // above 0, within its range
         if (!v)
             throw UsageError("a motor of your own needs --motor-speed, --motor-power, --shaft, --radial-load and "
                              "--motor-life (--" + name + " is missing)");
-        if (!(*v > 0)) throw UsageError("--" + name + " must be above 0");
         values[k] = *v;
     }
     in.motor_speed = values[0];
@@ -163,18 +162,15 @@ bool read_custom_motor(const Args& args, BeltInput& in)
 std::string whole(double value) { return std::isfinite(value) ? format_fixed(value, 0) : std::string(); }
 
 // Values the library would quietly take another way (a frequency of 55 Hz
-// as 50, a negative life as the default, a range "5,1" in reverse, 1.5 belts
-// as 1) are refused here, naming the option.
+// as 50, a negative life as the default, a centre distance of 1e300 mm as a
+// meaningless integer, a range "5,1" in reverse, 1.5 belts as 1) are
+// refused here, naming the option. Every plain number is checked against the
+// range every command shares when it is read (Args::number).
 void check_belt_options(const Args& args, const std::string& section)
 {
     auto whole = [](double v) { return v == std::floor(v); };
-    if (auto f = args.number("frequency"); f && *f != 50 && *f != 60) throw UsageError("--frequency must be 50 or 60 (Hz)");
-    if (auto p = args.number("poles"); p && *p != 2 && *p != 4 && *p != 6 && *p != 8)
-        throw UsageError("--poles must be 2, 4, 6 or 8");
-    if (auto n = args.number("fan-speed"); n && !(*n > 0)) throw UsageError("--fan-speed must be positive (rpm)");
-    if (auto p = args.number("power"); p && !(*p > 0)) throw UsageError("--power must be positive (kW)");
-    for (const char* name : {"life", "centre-distance", "speed-change"})
-        if (auto v = args.number(name); v && *v < 0) throw UsageError(std::string("--") + name + " must not be negative");
+    for (const char* name : {"frequency", "poles", "fan-speed", "power", "life", "centre-distance", "speed-change"})
+        args.number(name);
     // "SECTION[ LOW[,HIGH]]": whole belt counts from 1 to 10, the lower first.
     const auto blank = section.find(' ');
     const std::string range = blank == std::string::npos ? "" : section.substr(blank + 1);
@@ -204,6 +200,8 @@ void check_belt_options(const Args& args, const std::string& section)
             if (!(motor >= 1) || !(fan >= 1) || !whole(motor) || !whole(fan))
                 throw UsageError("--check: pulley diameters are whole millimetres from 1 up");
             if (belts < 1 || belts > 10 || !whole(belts)) throw UsageError("--check: the number of belts is a whole number from 1 to 10");
+            check_range("pulley", motor, parts[0], "--check motor pulley");
+            check_range("pulley", fan, parts[1], "--check fan pulley");
         }
     }
 }
@@ -244,12 +242,18 @@ int run_belt(const std::vector<std::string>& words, Context& context)
         const auto parts = split(*motor);
         if (parts.size() != 7)
             throw UsageError("--motor needs SPEED,POWER,SHAFT,SERVICE,RADIAL,LIFE,ball|roller");
-        in.motor_speed = parse_number(parts[0], "--motor speed");
-        in.motor_power = parse_number(parts[1], "--motor power");
-        in.motor_shaft = parse_number(parts[2], "--motor shaft");
-        in.service_factor = parse_number(parts[3], "--motor service factor");
-        in.motor_radial_load = parse_number(parts[4], "--motor radial load");
-        in.motor_life = parse_number(parts[5], "--motor bearing life");
+        // Each value within the range of its separate option (a service factor of 0 is the default).
+        const auto part = [&](std::size_t k, const char* name, const char* shown) {
+            const double v = parse_number(parts[k], shown);
+            if (!(k == 3 && v == 0)) check_range(name, v, parts[k], shown);
+            return v;
+        };
+        in.motor_speed = part(0, "motor-speed", "--motor speed");
+        in.motor_power = part(1, "motor-power", "--motor power");
+        in.motor_shaft = part(2, "shaft", "--motor shaft");
+        in.service_factor = part(3, "service-factor", "--motor service factor");
+        in.motor_radial_load = part(4, "radial-load", "--motor radial load");
+        in.motor_life = part(5, "motor-life", "--motor bearing life");
         if (parts[6] == "ball")
             in.motor_exponent = 3.0;
         else if (parts[6] == "roller")
@@ -260,7 +264,6 @@ int run_belt(const std::vector<std::string>& words, Context& context)
         throw UsageError("--power is required with a standard motor");
     }
     if (auto factor = args.number("service-factor")) {
-        if (!(*factor > 0)) throw UsageError("--service-factor must be above 0");
         if (args.has("motor")) throw UsageError("--service-factor and --motor both give the service factor");
         in.service_factor = *factor;
     }
@@ -275,11 +278,7 @@ int run_belt(const std::vector<std::string>& words, Context& context)
             context.err << "talvero: a motor of your own is always sized; --check is not applied\n";
     }
     std::optional<int> detail;
-    if (auto n = args.number("detail")) {
-        if (*n < 1 || *n > TALVERO_BELT_RESULTS || *n != std::floor(*n))
-            throw UsageError("--detail must be a drive number from 1 to 30");
-        detail = static_cast<int>(*n);
-    }
+    if (auto n = args.number("detail")) detail = static_cast<int>(*n);  // a whole number from 1 to 30
 
     char name[TALVERO_DESIGNATION_LEN];
     std::memset(name, ' ', sizeof name);

@@ -1,6 +1,6 @@
 // talvero chart: the performance chart of one fan at a duty, drawn headless
 // through the desktop program's chart core into an SVG, PNG or PDF file.
-#include <QFileInfo>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -20,7 +20,9 @@
 
 #include "chart/chart.hpp"
 #include "cli.hpp"
+#include "core/write_file.hpp"
 #include "duty_args.hpp"
+#include "print/reports.hpp"
 #include "talvero/talvero.h"
 #include "units/units.hpp"
 
@@ -149,6 +151,10 @@ int run_chart(const std::vector<std::string>& given, Context& context)
     const DutyArgs duty = read_duty(args);
     const bool us = args.has("us-units");
     const bool bilog = !args.has("linear");
+    // A folder, a device or a read-only file is refused before the work.
+    const QString output_file = QString::fromStdString((start_directory() / fs::path(*output)).string());
+    if (const QString reason = soral::unwritable_reason(output_file); !reason.isEmpty())
+        throw Failure("cannot write " + *output + ": " + reason.toStdString());
 
     std::array<double, TALVERO_FANALONE_LEN> out{};
     const auto name = name_field(designation);
@@ -210,17 +216,24 @@ int run_chart(const std::vector<std::string>& given, Context& context)
 
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8);
-    const QString file = QString::fromStdString((start_directory() / fs::path(*output)).string());
+    // Drawn in memory, then written whole or not at all: a painter does not
+    // report a write that failed on the way.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     bool ok = true;
     if (ext == ".svg") {
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(&bytes);
         svg.setSize(page.toSize());
         svg.setViewBox(QRectF(QPointF(0, 0), page));
         svg.setTitle(line1);
         QPainter p;
         ok = p.begin(&svg);
-        if (ok) paint(p, QRectF(QPointF(0, 0), page), 1, font);
+        if (ok) {
+            paint(p, QRectF(QPointF(0, 0), page), 1, font);
+            ok = p.end();
+        }
+        ok = ok && bytes.data().trimmed().endsWith("</svg>");
     } else if (ext == ".png") {
         QImage image((page * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
@@ -228,9 +241,9 @@ int run_chart(const std::vector<std::string>& given, Context& context)
             QPainter p(&image);
             paint(p, QRectF(QPointF(0, 0), page), 1, font);
         }
-        ok = image.save(file, "PNG");
+        ok = image.save(&bytes, "PNG");
     } else {
-        QPdfWriter pdf(file);
+        QPdfWriter pdf(&bytes);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setResolution(300);
@@ -243,9 +256,13 @@ int run_chart(const std::vector<std::string>& given, Context& context)
             const double h = std::min(full.height(), full.width() * page.height() / page.width());
             const QRectF area(0, 0, h * page.width() / page.height(), h);
             paint(p, area, 300.0 / 96, font);
+            ok = p.end();
         }
+        ok = ok && soral::offer::is_whole_pdf(bytes.data());
     }
-    if (!ok || !QFileInfo(file).isFile() || QFileInfo(file).size() == 0) throw Failure("cannot write " + *output);
+    if (!ok) throw Failure("cannot write " + *output + ": the chart could not be drawn");
+    if (const QString error = soral::write_whole_file(output_file, bytes.data()); !error.isEmpty())
+        throw Failure("cannot write " + *output + ": " + error.toStdString());
     context.out << "wrote " << *output << "\n";
     return 0;
 }

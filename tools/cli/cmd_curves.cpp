@@ -60,12 +60,9 @@ int run_curves(const std::vector<std::string>& words, Context& context)
     const auto flow = args.number("flow");
     const auto pressure = args.number("pressure");
     if (!flow || !pressure) throw UsageError("curves needs --flow (m3/h) and --pressure (Pa)");
-    // The same checks as the selection commands make, before the library sees the duty.
-    if (!(*flow > 0)) throw UsageError("--flow must be positive (m3/h)");
-    if (!(*pressure > 0)) throw UsageError("--pressure must be positive (Pa)");
+    // Each number has been checked against the range every command shares.
     if (args.has("density") && (args.has("temperature") || args.has("altitude")))
         throw UsageError("--density replaces --temperature and --altitude; give one or the other");
-    if (auto rho = args.number("density"); rho && !(*rho > 0)) throw UsageError("--density must be positive (kg/m3)");
     const Format format = parse_format(args.get_or("format", "table"));
 
     EngineDuty duty{};

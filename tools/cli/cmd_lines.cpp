@@ -28,11 +28,9 @@ int run_lines(const std::vector<std::string>& words, Context& context)
     designation.erase(0, designation.find_first_not_of(' '));
     if (designation.empty() || designation.size() > TALVERO_DESIGNATION_MAX)
         throw UsageError("a fan designation has 1 to 15 characters");
+    // Both within the ranges every command shares (a whole number of points from 2 to 100).
     const double density = args.number("density").value_or(1.22309485549);
-    if (!(density > 0)) throw UsageError("--density must be positive");
     const double points = args.number("points").value_or(60);
-    if (points < 2 || points > 100 || points != static_cast<int>(points))
-        throw UsageError("--points must be a whole number from 2 to 100");
     const Format format = parse_format(args.get_or("format", "csv"));
 
     char name[TALVERO_DESIGNATION_LEN];

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "core/selection_logic.hpp"
 #include "core/selection_state.hpp"
 #include "core/testi.hpp"
+#include "core/write_file.hpp"
 #include "duty_args.hpp"
 #include "headless.hpp"
 #include "print/reports.hpp"
@@ -170,17 +170,16 @@ void select_fan(const std::string& designation, CollectedMessages& sink)
 // Writes the job to `output` (relative to the folder the tool started in),
 // whole or not at all: a failed print leaves neither a partial nor an empty
 // file, and an existing file is replaced only on success.
+// The file the user named, relative to the folder the tool started in.
+QString output_file(const std::string& output)
+{
+    return QString::fromStdString((start_directory() / fs::path(output)).string());
+}
+
 void write_pdf(const soral::offer::ReportJob& job, const soral::offer::PrintOptions& options, const std::string& output)
 {
-    const fs::path target = start_directory() / fs::path(output);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) throw Failure("cannot write " + output + ": it is a folder");
-    if (!soral::offer::report_to_pdf(job, QString::fromStdString(target.string()), options).isEmpty())
-        throw Failure("cannot write " + output + ": the PDF could not be made");
-    // A report gets the usual permissions, whatever the temporary file had.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    fs::permissions(target, static_cast<fs::perms>(0666 & ~mask), ec);
+    const QString failed = soral::offer::report_to_pdf(job, output_file(output), options);
+    if (!failed.isEmpty()) throw Failure("cannot write " + output + ": " + failed.toStdString());
 }
 
 // Qt's own messages go to the error stream, save the one about a missing
@@ -234,25 +233,21 @@ int run_report(const std::vector<std::string>& given, Context& context)
     if (poles != "2" && poles != "4" && poles != "6" && poles != "8") throw UsageError("--poles must be 2, 4, 6 or 8");
     const std::string frequency = args.get_or("frequency", "50");
     if (frequency != "50" && frequency != "60") throw UsageError("--frequency must be 50 or 60");
-    const auto non_negative = [&](const char* option) -> std::optional<double> {
-        const auto v = args.number(option);
-        if (v && *v < 0) throw UsageError(std::string("--") + option + " must not be negative");
-        return v;
-    };
-    const auto bearing_life = non_negative("bearing-life");
-    const auto speed_change = non_negative("speed-change");
-    const auto centre_distance = non_negative("centre-distance");
+    // Within the ranges every command shares (a centre distance in inches
+    // with U.S. units is held to the same number).
+    const auto bearing_life = args.number("bearing-life");
+    const auto speed_change = args.number("speed-change");
+    const auto centre_distance = args.number("centre-distance");
     int drive = 1;
-    if (const auto d = args.number("drive")) {
-        if (*d < 1 || *d != std::floor(*d) || *d > TALVERO_BELT_RESULTS)
-            throw UsageError("--drive must be a whole number from 1 to " + std::to_string(TALVERO_BELT_RESULTS));
-        drive = static_cast<int>(*d);
-    }
+    if (const auto d = args.number("drive")) drive = static_cast<int>(*d);  // a whole number from 1 to 30
     std::optional<int> language;
     if (const auto l = args.get("language")) language = language_index(upper(*l));
     std::optional<int> system;
     if (args.has("us-units")) system = 1;
     if (args.has("metric")) system = 0;
+    // A folder, a device or a read-only file is refused before the work.
+    if (const QString reason = soral::unwritable_reason(output_file(*output)); !reason.isEmpty())
+        throw Failure("cannot write " + *output + ": " + reason.toStdString());
 
     // Fonts and the PDF writer need Qt Gui's application, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

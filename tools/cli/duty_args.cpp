@@ -104,12 +104,14 @@ DutyArgs read_duty(const Args& args)
     if (!flow) throw UsageError("--flow is required");
     if (!pressure) throw UsageError("--pressure is required");
 
+    // The selection window's own messages for a zero, then the ranges every
+    // command shares.
     d.flow = value_in_base_unit(*flow, units::Flow, "--flow");
     if (d.flow == 0) throw UsageError("The Air Volume cannot be ZERO!");
-    if (d.flow < 0) throw UsageError("--flow must be positive");
+    check_range("flow", d.flow, *flow);
     const double p = value_in_base_unit(*pressure, units::Pressure, "--pressure");
     if (p == 0) throw UsageError("The Pressure cannot be ZERO!");
-    if (p < 0) throw UsageError("--pressure must be positive");
+    check_range("pressure", p, *pressure);
 
     const bool total = args.has("total");
     d.pressure_option = total ? 2 : 1;
@@ -121,22 +123,22 @@ DutyArgs read_duty(const Args& args)
             throw UsageError("--density replaces --temperature and --altitude; give one or the other");
         d.density = value_in_base_unit(*rho, units::Density, "--density");
         if (d.density == 0) throw UsageError("The Air Density cannot be ZERO!");
-        if (d.density < 0) throw UsageError("--density must be positive");
+        check_range("density", d.density, *rho);
     } else {
         d.density = 0;
         d.temperature = 20.544;
-        if (auto t = args.get("temperature")) d.temperature = value_in_base_unit(*t, units::Temperature, "--temperature");
-        if (auto z = args.get("altitude")) d.altitude = value_in_base_unit(*z, units::Altitude, "--altitude");
+        if (auto t = args.get("temperature")) {
+            d.temperature = value_in_base_unit(*t, units::Temperature, "--temperature");
+            check_range("temperature", d.temperature, *t);
+        }
+        if (auto z = args.get("altitude")) {
+            d.altitude = value_in_base_unit(*z, units::Altitude, "--altitude");
+            check_range("altitude", d.altitude, *z);
+        }
     }
 
-    if (auto pct = args.number("power-correction")) {
-        if (*pct < 0) throw UsageError("--power-correction must not be negative");
-        d.power_correction = 1.0 + *pct / 100.0;
-    }
-    if (auto eff = args.number("motor-efficiency")) {
-        if (!(*eff > 0) || *eff > 100) throw UsageError("--motor-efficiency must lie above 0 and up to 100");
-        out.motor_efficiency = *eff / 100.0;
-    }
+    if (auto pct = args.number("power-correction")) d.power_correction = 1.0 + *pct / 100.0;
+    if (auto eff = args.number("motor-efficiency")) out.motor_efficiency = *eff / 100.0;
     return out;
 }
 

@@ -1,7 +1,7 @@
-#include <fstream>
 #include <stdexcept>
 
 #include "datakit.hpp"
+#include "files/whole_file.hpp"
 #include "frame/text.hpp"
 #include "pictures.hpp"
 #include "text_codec.hpp"
@@ -11,12 +11,12 @@ namespace fs = std::filesystem;
 namespace talvero::datakit {
 namespace {
 
+// Each file whole or not at all: a full disk leaves the file as it was
+// (and the build ends with the reason) rather than a cut record.
 void write_bytes(const fs::path& path, std::string_view bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+    if (const std::string error = files::write_whole_file(path, bytes); !error.empty())
+        throw std::runtime_error(path.string() + ": cannot be written: " + error);
 }
 
 template <std::size_t N>

@@ -1,7 +1,9 @@
 // Printed reports read back as a reader reads them: each is printed to PDF
 // and its pages are read with pdftotext (poppler-utils), page count, texts
 // and, where a rule places a text, its position on the page.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "print/reports.hpp"
 #include "core/global.hpp"
 #include "core/testi.hpp"
+#include "write_failures.hpp"
 
 using namespace soral;
 using namespace soral::offer;
@@ -210,6 +213,39 @@ private slots:
         QVERIFY(text[0].contains(QStringLiteral("124")));
     }
 
+    // A PDF whose last piece cannot be written (a file size limit just below
+    // its size, as a disk that fills at the end) leaves the old file whole
+    // and says why; with room again it is written.
+    void a_pdf_that_cannot_be_written_whole_keeps_the_old_file()
+    {
+        const ReportJob job = report_job(sheet(50, 0));
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("probe")));
+        const QString probe = dir_.filePath(QStringLiteral("probe/keep.pdf"));  // the same title, the same size
+        QCOMPARE(report_to_pdf(job, probe), QString());
+        const qint64 size = QFileInfo(probe).size();
+        QVERIFY(size > 2000);
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("full")));
+        const QString pdf = dir_.filePath(QStringLiteral("full/keep.pdf"));
+        const auto read = [&pdf] {
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        {
+            talvero::test::FileSizeLimit limit(static_cast<rlim_t>(size - 100));
+            QCOMPARE(report_to_pdf(job, pdf), QStringLiteral("File too large"));
+        }
+        QCOMPARE(read(), QByteArray("old"));
+        QCOMPARE(QDir(dir_.filePath(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("keep.pdf")});
+        QCOMPARE(report_to_pdf(job, pdf), QString());
+        QVERIFY(is_whole_pdf(read()));
+    }
+
     void wrapped_text_data()
     {
         QTest::addColumn<QString>("text");
@@ -223,6 +259,71 @@ private slots:
                                                                      << QStringList{"aa", "bbbbbbbbbbbb", "cc"};
         QTest::newRow("line breaks make paragraphs") << "one\r\ntwo\nthree" << 20.0 << QStringList{"one", "two", "three"};
         QTest::newRow("blanks after a cut are dropped") << "aaa    bbb" << 5.0 << QStringList{"aaa", "bbb"};
+        QTest::newRow("a line exactly as wide as the room") << "aaaa bbbb" << 5.0 << QStringList{"aaaa", "bbbb"};
+        QTest::newRow("many short words") << "a b c d e f g h i j k l m n o p q r s t u v w" << 12.0
+                                          << QStringList{"a b c d e f", "g h i j k l", "m n o p q r", "s t u v w"};
+        QTest::newRow("leading blanks of a paragraph stay") << "  aa bb cc" << 7.0 << QStringList{"  aa bb", "cc"};
+        QTest::newRow("one long word") << QString(300, QLatin1Char('x')) << 10.0 << QStringList{QString(300, QLatin1Char('x'))};
+    }
+
+    // Fitting a text measures it a number of times that grows with the
+    // logarithm of its length: measuring, cutting one character and measuring
+    // again took minutes for a 120,000-character customer. Counted in
+    // characters measured, each routine stays within a small multiple of the
+    // text's length, and gives what one character at a time would give.
+    void fitting_long_texts_is_near_linear()
+    {
+        for (const int n : {1000, 16000, 120000}) {
+            QString words;
+            for (int k = 0; words.size() < n; ++k) words += QStringLiteral("w%1 ").arg(k % 97);
+            words.truncate(n);
+            words = words.trimmed();
+            qint64 measured = 0;
+            const auto measure = [&measured](const QString& s) {
+                measured += s.size();
+                return double(s.size());
+            };
+            const QStringList lines = wrap_lines(words, 61, measure);
+            QVERIFY2(measured < 20LL * n, qPrintable(QStringLiteral("%1 characters: %2 measured").arg(n).arg(measured)));
+            for (qsizetype k = 0; k + 1 < lines.size(); ++k) QVERIFY(lines[k].size() <= 60 && lines[k].size() > 55);
+            QCOMPARE(lines.join(QLatin1Char(' ')), words);
+
+            measured = 0;
+            QCOMPARE(fitting_length(words, 57, measure), qsizetype(57));
+            QVERIFY2(measured < 3LL * n, qPrintable(QStringLiteral("%1 characters: %2 measured").arg(n).arg(measured)));
+            measured = 0;
+            const QString blanks(n, QLatin1Char(' '));
+            QCOMPARE(wrap_lines(QStringLiteral("x") + blanks + QStringLiteral("y"), 61, measure),
+                     (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+            QVERIFY2(measured < 20LL * n, qPrintable(QStringLiteral("%1 blanks: %2 measured").arg(n).arg(measured)));
+        }
+        // A surrogate pair is never split; a text that fits is kept whole.
+        const QString emoji = QStringLiteral("ab\U0001F600cd");
+        QCOMPARE(fitting_length(emoji, 3, [](const QString& s) { return double(s.size()); }), qsizetype(2));
+        QCOMPARE(fitting_length(emoji, 6, [](const QString& s) { return double(s.size()); }), qsizetype(6));
+    }
+
+    void font_size_steps_down_until_the_text_fits_data()
+    {
+        QTest::addColumn<double>("needed");  // the largest size at which the text fits
+        QTest::addColumn<double>("expected");
+        QTest::newRow("fits at the start") << 12.0 << 10.0;
+        QTest::newRow("one step") << 9.8 << 9.75;
+        QTest::newRow("several steps") << 7.1 << 7.0;
+        QTest::newRow("exactly the lowest") << 6.0 << 6.0;
+        QTest::newRow("never fits: the lowest step") << 1.0 << 6.0;
+    }
+    void font_size_steps_down_until_the_text_fits()
+    {
+        QFETCH(double, needed);
+        QFETCH(double, expected);
+        int asked = 0;
+        QCOMPARE(fitting_size(10, 6, 0.25, [&](double s) {
+                     ++asked;
+                     return s <= needed;
+                 }),
+                 expected);
+        QVERIFY(asked <= 6);  // bisection over 16 steps
     }
     void wrapped_text()
     {

@@ -30,6 +30,8 @@
 #include "shell/qt_ui.hpp"
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
+#include "shell_fixture.hpp"
+#include "write_failures.hpp"
 
 using namespace soral;
 using namespace soral::selection;
@@ -148,6 +150,7 @@ private slots:
     void fits_the_main_window_data();
     void fits_the_main_window();
     void geometry_kept_between_runs();
+    void geometry_write_on_a_full_disk_keeps_the_old_file();
 
 private:
     void tick(const QString& code);
@@ -793,6 +796,36 @@ void FrmSelezioneTest::geometry_kept_between_runs()
     }
     MDIfrm third;
     QVERIFY(!third.restore_geometry());
+    QFile::remove(QStringLiteral("soral.ini"));
+}
+
+// Closing the main window on a full disk (here: a file size limit below the
+// size of soral.ini) keeps the old file whole and says so.
+void FrmSelezioneTest::geometry_write_on_a_full_disk_keeps_the_old_file()
+{
+    QFile::remove(QStringLiteral("soral.ini"));
+    const QByteArray old = "[MainWindow]\ngeometry=@ByteArray(old)\n";
+    {
+        QFile f(QStringLiteral("soral.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    soral::test::CapturedMessages said;
+    {
+        MDIfrm window;
+        window.setGeometry(QRect(40, 30, 700, 500));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        talvero::test::FileSizeLimit limit(old.size() + 10);
+        window.close();
+    }
+    QFile f(QStringLiteral("soral.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(said.shown.size(), 1);
+    QVERIFY2(said.shown[0].second.contains(QStringLiteral("soral.ini could not be written")),
+             qPrintable(said.shown[0].second));
+    QVERIFY(QDir().entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("soral.ini.")).isEmpty());
     QFile::remove(QStringLiteral("soral.ini"));
 }
 

@@ -1,6 +1,7 @@
 // Start-up: first run, the settings file, unreadable settings, the product
 // tables, custom language files, the archive installer, locale separators
 // and the display of converted units.
+#include <QSettings>
 #include <QtEndian>
 
 #include "core/catalog.hpp"
@@ -12,6 +13,7 @@
 #include "core/units_ui.hpp"
 #include "shell_fixture.hpp"
 #include "units/units.hpp"
+#include "write_failures.hpp"
 
 using namespace soral;
 using soral::test::ScriptedUi;
@@ -57,6 +59,8 @@ private slots:
     void language_dialog_closed_without_choice_gives_english();
     void windows_settings_record_round_trips_byte_for_byte();
     void a_longer_settings_file_keeps_its_tail();
+    void a_failed_settings_write_keeps_the_old_file();
+    void window_settings_read_back_through_qsettings();
     void stored_settings_are_used_without_questions();
     void damaged_settings_values_are_made_usable();
     void unreadable_settings_are_reported_and_rewritten_data();
@@ -92,8 +96,9 @@ void StartupTest::first_run_asks_language_user_units_then_writes_settings()
     QCOMPARE(run_startup(dir.path(), ui), StartupResult::ok);
     QCOMPARE(ui.calls, (QStringList{"language", "user", "units"}));
 
+    // The record alone, as a Windows installation writes it.
     const QByteArray file = dir.read(QStringLiteral("tal_def.ini"));
-    QVERIFY(file.size() >= 816);
+    QCOMPARE(file.size(), 816);
     QCOMPARE(qFromLittleEndian<qint16>(file.constData()), qint16(4));
     // Windows-1252: é is one byte 0xE9.
     QCOMPARE(file.mid(2, 80), QByteArray("Soci\xE9t\xE9 G\xE9n\xE9rale").leftJustified(80, ' '));
@@ -151,6 +156,48 @@ void StartupTest::a_longer_settings_file_keeps_its_tail()
     QCOMPARE(file.mid(2, 8), QByteArray("Fans Ltd"));
     QCOMPARE(file.mid(816), tail);
     QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/tal_def.ini")));
+}
+
+// The write fails part-way, as on a full disk (the record is 816 bytes, the
+// limit 100): the old file stays whole, nothing else is left in the folder,
+// and the user is told.
+void StartupTest::a_failed_settings_write_keeps_the_old_file()
+{
+    WorkDir dir;
+    soral::test::CapturedMessages said;
+    const QByteArray old = windows_record(2, "ACME", 0, 0, {}) + QByteArray(84, 'T');
+    dir.write(QStringLiteral("tal_def.ini"), old);
+    g().start_dir = dir.path();
+    QVERIFY(read_settings().ok);
+    g().settings.user_data[0] = QStringLiteral("Fans Ltd");
+    {
+        talvero::test::FileSizeLimit limit(100);
+        QVERIFY(!save_settings());
+    }
+    QCOMPARE(dir.read(QStringLiteral("tal_def.ini")), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("tal_def.ini")});
+    QCOMPARE(said.shown.size(), 1);
+    QVERIFY2(said.shown[0].second.contains(QStringLiteral("File too large")), qPrintable(said.shown[0].second));
+    // Written once there is room.
+    QVERIFY(save_settings());
+    QCOMPARE(dir.read(QStringLiteral("tal_def.ini")).mid(2, 8), QByteArray("Fans Ltd"));
+}
+
+// soral.ini is written by hand and read by QSettings: every byte value of
+// the window's geometry and state comes back.
+void StartupTest::window_settings_read_back_through_qsettings()
+{
+    WorkDir dir;
+    QByteArray geometry;
+    for (int b = 0; b < 256; ++b) geometry += char(b);
+    const QByteArray state = QByteArray("0a\\x41\";,= ]") + geometry;
+    const QString path = dir.path() + QStringLiteral("/soral.ini");
+    QCOMPARE(write_window_settings(path, geometry, state), QString());
+    QSettings ini(path, QSettings::IniFormat);
+    QCOMPARE(ini.status(), QSettings::NoError);
+    QCOMPARE(ini.value(QStringLiteral("MainWindow/geometry")).toByteArray(), geometry);
+    QCOMPARE(ini.value(QStringLiteral("MainWindow/state")).toByteArray(), state);
 }
 
 void StartupTest::stored_settings_are_used_without_questions()

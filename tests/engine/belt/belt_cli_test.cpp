@@ -99,7 +99,7 @@ TEST(BeltCli, ErrorsAreExplained)
          2, "(--motor-life is missing)"},
         {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor-speed", "0", "--motor-power", "7.5",
           "--shaft", "42", "--radial-load", "1660", "--motor-life", "20000"},
-         2, "--motor-speed must be above 0"},
+         2, "--motor-speed must be positive"},
         {{"FAM 400 R", "--fan-speed", "1000", "--section", "SPA", "--motor-speed", "1450", "--motor-power", "7.5",
           "--shaft", "42", "--radial-load", "1660", "--motor-life", "20000", "--bearing", "needle"},
          2, "--bearing must be ball or roller"},
@@ -107,7 +107,7 @@ TEST(BeltCli, ErrorsAreExplained)
           "--shaft", "42"},
          2, "either with --motor or with the separate options"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--service-factor", "0"}, 2,
-         "--service-factor must be above 0"},
+         "--service-factor must be positive"},
         {{"FAM 400 R", "--fan-speed", "1000", "--power", "5", "--section", "SPA", "--detail", "9"}, 2,
          "the list has 4 drive(s)"},
     };

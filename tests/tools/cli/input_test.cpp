@@ -82,7 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{with(kBelt, {"--section", "SPA 1,1000"}), "belt counts run from 1 to 10, not 1000"},
         BadLine{with(kBelt, {"--section", "SPA 2.5"}), "belt counts run from 1 to 10, not 2.5"},
         BadLine{with(kBelt, {"--section", "SPA", "--check", "118,200,1.5"}), "number of belts is a whole number"},
-        BadLine{with(kBelt, {"--section", "SPA", "--check", "118.5,200,2"}), "pulley diameters are whole millimetres"}));
+        BadLine{with(kBelt, {"--section", "SPA", "--check", "118.5,200,2"}), "pulley diameters are whole millimetres"},
+        // Out of range: what the library would refuse as wrong data or take another way.
+        BadLine{with(kBelt, {"--section", "SPA", "--centre-distance", "1e300"}),
+                "--centre-distance must not be negative (0: none) or above 100000 mm (given: \"1e300\")"},
+        BadLine{with(kBelt, {"--section", "SPA", "--life", "5e9"}), "--life must not be negative"},
+        BadLine{with(kBelt, {"--section", "SPA", "--motor", "1e12,7.5,42,0,1660,20000,ball"}),
+                "--motor speed must be positive and not above 100000 rpm"},
+        BadLine{with(kBelt, {"--section", "SPA", "--check", "1e12,200,2"}), "--check motor pulley must be a whole number"},
+        BadLine{with(kFan, {"--flow", "1e308"}), "--flow must be positive and not above 100000000 m3/h"},
+        BadLine{with(kFan, {"--flow", "1e300 m3/s"}), "--flow must be positive"},
+        BadLine{with(kFan, {"--flow", "1000", "--temperature", "-300C"}),
+                "--temperature must lie above -273.15 \u00b0C (absolute zero)"},
+        BadLine{with(kFan, {"--flow", "1000", "--temperature", "-460 F"}), "--temperature must lie above -273.15"},
+        BadLine{with(kFan, {"--flow", "1000", "--altitude", "50000"}), "--altitude must lie from -10000 m to 20000 m"},
+        BadLine{with(kFan, {"--flow", "1000", "--density", "1e40"}), "--density must be positive and not above"},
+        BadLine{with(kFan, {"--flow", "1000", "--motor-efficiency", "150"}), "--motor-efficiency must be positive"},
+        BadLine{with(kCurves, {"--flow", "1e9", "--pressure", "500"}), "--flow must be positive and not above"},
+        BadLine{with(kCurves, {"--flow", "1000", "--pressure", "500", "--temperature", "-274"}), "--temperature"},
+        // Given twice: which value was meant cannot be known.
+        BadLine{with(kFan, {"--flow", "1000", "--flow", "2000"}), "option --flow is given twice"},
+        BadLine{with(kFan, {"--flow", "1000", "--total"}), "option --total is given twice"},
+        BadLine{with(kBelt, {"--section", "SPA", "--power", "5"}), "option --power is given twice"},
+        BadLine{{"--data-dir", ".", "fan", "FAM 400 R", "--data-dir", ".", "--flow", "1000", "--pressure", "500"},
+                "option --data-dir is given twice"}));
 
 TEST(CliConventions, VersionAndExitCodesInEveryHelp)
 {

@@ -10,9 +10,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "write_failures.hpp"
 
 namespace {
 
@@ -138,10 +142,12 @@ std::map<std::string, std::string> fan_values(const fs::path& dir, const std::ve
 
 bool have_poppler() { return !tool_output("command -v pdftotext pdfinfo 2>/dev/null").empty(); }
 
+// A temporary file left beside the output (they are hidden; the folders
+// here hold no other hidden file).
 bool leftovers(const fs::path& dir)
 {
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind(".talvero-report-", 0) == 0) return true;
+        if (e.path().filename().string().rfind('.', 0) == 0) return true;
     return false;
 }
 
@@ -154,6 +160,21 @@ std::vector<std::string> report(const std::string& kind, const std::string& file
     words.insert(words.end(), more.begin(), more.end());
     words.insert(words.end(), {"-o", file});
     return words;
+}
+
+std::vector<std::string> chart(const std::string& file)
+{
+    std::vector<std::string> words = {"chart", "CBK 710 R"};
+    words.insert(words.end(), kDuty.begin(), kDuty.end());
+    words.insert(words.end(), {"-o", file});
+    return words;
+}
+
+mode_t mode_of(const fs::path& file)
+{
+    struct stat st {};
+    ::lstat(file.c_str(), &st);
+    return st.st_mode & 07777;
 }
 
 }  // namespace
@@ -341,4 +362,67 @@ TEST(CliReport, RefusesWithoutLeavingAFile)
     const CliRun ok = talvero(dir, report("curves", "keep.pdf"));
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(contents(dir / "keep.pdf").rfind("%PDF-", 0), 0u);
+}
+
+// One rule for every file the tool writes, reports and charts alike: the
+// file is written whole or not at all, a symbolic link is replaced (the file
+// it points at is untouched), an existing file keeps its permissions, and a
+// pipe or device is refused. A write that fails part-way (a file size limit
+// here, a full disk elsewhere) keeps the old file and exits 3 saying why.
+TEST(CliOutput, OneRuleForReportsAndCharts)
+{
+    const fs::path dir = run_folder("output-rule");
+    struct Command {
+        std::string what;
+        std::function<std::vector<std::string>(const std::string&)> words;
+        std::string extension, head;
+    };
+    const std::vector<Command> commands = {
+        {"report", [](const std::string& f) { return report("datasheet", f); }, ".pdf", "%PDF-"},
+        {"chart svg", chart, ".svg", "<?xml"},
+        {"chart pdf", chart, ".pdf", "%PDF-"},
+        {"chart png", chart, ".png", "\x89PNG"},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        const std::string link = "link" + c.extension, other = "other" + c.extension;
+        const std::string own = "private" + c.extension, pipe = "pipe" + c.extension;
+        const std::string keep = "keep" + c.extension, fresh = "new" + c.extension;
+        for (const auto& name : {link, other, own, pipe, keep, fresh}) fs::remove(dir / name);
+        std::ofstream(dir / other) << "not to be touched";
+        fs::create_symlink(other, dir / link);
+        std::ofstream(dir / own) << "old";
+        fs::permissions(dir / own, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(::mkfifo((dir / pipe).c_str(), 0644), 0);
+        std::ofstream(dir / keep) << "old";
+
+        CliRun r = talvero(dir, c.words(link));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_FALSE(fs::is_symlink(dir / link));
+        EXPECT_EQ(contents(dir / link).rfind(c.head, 0), 0u);
+        EXPECT_EQ(contents(dir / other), "not to be touched");
+
+        r = talvero(dir, c.words(own));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(contents(dir / own).rfind(c.head, 0), 0u);
+        EXPECT_EQ(mode_of(dir / own), 0600u);
+
+        r = talvero(dir, c.words(pipe));
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + pipe + ": it is not a regular file"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_fifo(dir / pipe));
+
+        {
+            talvero::test::FileSizeLimit limit(2048);
+            r = talvero(dir, c.words(keep));
+            EXPECT_EQ(r.code, 3) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + keep + ": File too large"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+            r = talvero(dir, c.words(fresh));
+            EXPECT_EQ(r.code, 3) << r.err;
+        }
+        EXPECT_EQ(contents(dir / keep), "old");
+        EXPECT_FALSE(fs::exists(dir / fresh));
+        EXPECT_FALSE(leftovers(dir));
+    }
 }
