@@ -16,6 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # and rounds at each store, so the same sources gave other figures (another
 # belt drive for the same fan). Callers written in VB6 or Delphi keep the stack
 # aligned to 4 bytes only, so functions that need 16-byte alignment realign
-# their frame themselves instead of trusting the caller's.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mincoming-stack-boundary=2")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mincoming-stack-boundary=2")
+# their frame themselves instead of trusting the caller's. (Applied by
+# cmake/WindowsDll.cmake, not through the cached CMAKE_<LANG>_FLAGS, so that a
+# build folder made before a change here gets it too.)
+set(TALVERO_TARGET_OPTIONS -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
