@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "shell/files.hpp"
-#include "shell/global.hpp"
-#include "shell/ui_texts.hpp"
+#include "core/files.hpp"
+#include "core/global.hpp"
+#include "core/ui_texts.hpp"
 
 namespace soral {
 

@@ -1,9 +1,8 @@
 // GET_ENERGY_FIGURES: the energy figures of one selected fan.
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 
 #include "energy/facts.hpp"
 #include "energy/figures.hpp"
@@ -17,9 +16,6 @@ namespace talvero::energy {
 
 namespace {
 
-// A facts file is a few lines; anything much longer is not one.
-constexpr std::size_t kMaxFactsBytes = 64 * 1024;
-
 struct FactsRead {
     int status = TALVERO_ENERGY_NO_FILE;
     SeriesFacts facts;
@@ -32,17 +28,9 @@ FactsRead read_facts(std::string_view designation)
     if (name.empty()) return r;
     const auto path = find_data_file(name);
     if (!path) return r;
-    std::ifstream in(*path, std::ios::binary);
-    std::string text;
-    text.resize(kMaxFactsBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    r.status = TALVERO_ENERGY_DAMAGED;
-    if (in.bad() || text.size() > kMaxFactsBytes) return r;
-    const auto facts = parse_facts(text);
-    if (!facts) return r;
-    r.facts = *facts;
-    r.status = TALVERO_ENERGY_OK;
+    FactsFile file = read_facts_file(*path);
+    r.status = file.status;
+    r.facts = std::move(file.facts);
     return r;
 }
 
