@@ -1,12 +1,12 @@
 #include "print/reports.hpp"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
 
 #include "core/write_file.hpp"
-#include <QBuffer>
 
 namespace soral::offer {
 

@@ -128,13 +128,15 @@ void WholeFile::open()
     }
     if (replacing) {
         // The owner first: changing it may clear the set-id bits that fchmod then restores.
+        mode_t mode = old.st_mode & 07777;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // Only root may give a file away; anyone else's new file stays theirs.
-            if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-            }
+            // Only root may give a file away; anyone else's new file stays
+            // theirs, and then without set-id bits, which were granted for
+            // the old owner.
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0) mode &= 0777;
         }
         // A private file must not become readable by others on the way.
-        if (::fchmod(fd_, old.st_mode & 07777) != 0) return fail("cannot keep the file's permissions: " + system_message(errno));
+        if (::fchmod(fd_, mode) != 0) return fail("cannot keep the file's permissions: " + system_message(errno));
     }
 }
 

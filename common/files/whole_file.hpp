@@ -6,8 +6,8 @@
 // through core/write_file.hpp.
 //
 // The rule, for `target`:
-//  - The bytes go to a new file in the target's folder (".NAME.XXXXXX~", so
-//    that the last step is a rename within one file system). Every write,
+//  - The bytes go to a new file in the target's folder (".NAME.tmp-XXXXXX",
+//    so that the last step is a rename within one file system). Every write,
 //    the flush to the disk (fsync) and the close are checked.
 //  - Only then is that file renamed over the target, in one step: a reader
 //    sees the old file or the new one, never a part. The folder is then

@@ -48,7 +48,7 @@ constexpr Limit kLimits[] = {
 std::string text(double v)
 {
     char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
     return std::string(buffer, r.ptr);
 }
 

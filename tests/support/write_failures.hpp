@@ -1,11 +1,12 @@
-// Writes that fail, made without root: a file size limit (RLIMIT_FSIZE) for
-// this process and the programs it starts, and a small full file system that
+// Writes that fail, made without root: a file size limit (RLIMIT_FSIZE) in
+// a child process and the programs it starts, and a small full file system that
 // a child process mounts where it may (a private mount namespace, so nothing
 // outlives the child). Plain C++ for GoogleTest and Qt Test alike.
 #pragma once
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sched.h>
@@ -17,32 +18,41 @@
 
 namespace talvero::test {
 
-// While it lives, no file of this process (or of a program it starts) grows
-// beyond `bytes`: a write past the limit fails with EFBIG, as a full disk
-// fails with ENOSPC. SIGXFSZ is ignored so the write fails instead of ending
-// the process; started programs inherit both.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
+// Runs `body` in a child process in which no file grows beyond `bytes`: a
+// write past the limit fails with EFBIG, as a write to a full disk fails
+// with ENOSPC. SIGXFSZ is ignored there so the write fails instead of
+// ending the child; programs the child starts inherit both. The test
+// process itself keeps its own limit. Returns body's exit code (128 + the
+// signal when the child was killed, -1 when it could not be started).
+inline int with_file_size_limit(rlim_t bytes, const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        const int code = body();
+        std::fflush(nullptr);
+        ::_exit(code);
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
 
-private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = SIG_DFL;
-};
+// A shell command line that runs `command` under the same limit (for
+// programs the test starts through a shell).
+inline std::string under_file_size_limit(rlim_t bytes, const std::string& command)
+{
+    // The shell's ulimit counts 512- or 1024-byte blocks depending on the
+    // shell: prlimit counts bytes.
+    return "trap '' XFSZ && prlimit --fsize=" + std::to_string(bytes) + " -- " + command;
+}
 
 inline constexpr int kCannotMount = 77;
 

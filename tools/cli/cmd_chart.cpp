@@ -275,7 +275,12 @@ const char* const kChartHelp =
     "working point and the limits of the recommended range.\n\n"
     "  --linear      linear scales with the origin in view (default: bilogarithmic)\n"
     "  --us-units    flow in cfm, pressure in in wg, power in hp\n"
-    "  -o FILE       the file to write; its extension chooses SVG, PNG or PDF\n";
+    "  -o FILE       the file to write; its extension chooses SVG, PNG or PDF. It is written whole\n"
+    "                or not at all: an existing file is replaced only on success and keeps its\n"
+    "                permissions, a symbolic link is itself replaced, a folder or device is refused\n\n"
+    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
+    "            3 unknown fan, no working point, or the file cannot be written (an existing one is\n"
+    "            kept; the message says why)\n";
 
 const Register reg{{"chart", "performance chart of one fan as SVG, PNG or PDF",
                     std::string(kChartHelp) + "\n" + kDutyHelp, run_chart}};

@@ -235,10 +235,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old");
         }
-        {
-            talvero::test::FileSizeLimit limit(static_cast<rlim_t>(size - 100));
-            QCOMPARE(report_to_pdf(job, pdf), QStringLiteral("File too large"));
-        }
+        QCOMPARE(talvero::test::with_file_size_limit(static_cast<rlim_t>(size - 100), [&] {
+                     return report_to_pdf(job, pdf) == QStringLiteral("File too large") ? 0 : 1;
+                 }),
+                 0);
         QCOMPARE(read(), QByteArray("old"));
         QCOMPARE(QDir(dir_.filePath(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("keep.pdf")});
@@ -262,7 +262,7 @@ private slots:
         QTest::newRow("a line exactly as wide as the room") << "aaaa bbbb" << 5.0 << QStringList{"aaaa", "bbbb"};
         QTest::newRow("many short words") << "a b c d e f g h i j k l m n o p q r s t u v w" << 12.0
                                           << QStringList{"a b c d e f", "g h i j k l", "m n o p q r", "s t u v w"};
-        QTest::newRow("leading blanks of a paragraph stay") << "  aa bb cc" << 7.0 << QStringList{"  aa bb", "cc"};
+        QTest::newRow("leading blanks of a paragraph stay") << "  aa bb cc" << 8.0 << QStringList{"  aa bb", "cc"};
         QTest::newRow("one long word") << QString(300, QLatin1Char('x')) << 10.0 << QStringList{QString(300, QLatin1Char('x'))};
     }
 

@@ -816,15 +816,17 @@ void FrmSelezioneTest::geometry_write_on_a_full_disk_keeps_the_old_file()
         window.setGeometry(QRect(40, 30, 700, 500));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        talvero::test::FileSizeLimit limit(old.size() + 10);
-        window.close();
+        // The child reports what the user was told: 0 for one message naming the file.
+        QCOMPARE(talvero::test::with_file_size_limit(static_cast<rlim_t>(old.size() + 10), [&] {
+                     window.close();
+                     if (said.shown.size() != 1) return 1;
+                     return said.shown[0].second.contains(QStringLiteral("soral.ini could not be written")) ? 0 : 2;
+                 }),
+                 0);
     }
     QFile f(QStringLiteral("soral.ini"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
-    QCOMPARE(said.shown.size(), 1);
-    QVERIFY2(said.shown[0].second.contains(QStringLiteral("soral.ini could not be written")),
-             qPrintable(said.shown[0].second));
     QVERIFY(QDir().entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("soral.ini.")).isEmpty());
     QFile::remove(QStringLiteral("soral.ini"));
 }

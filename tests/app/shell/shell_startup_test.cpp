@@ -170,15 +170,16 @@ void StartupTest::a_failed_settings_write_keeps_the_old_file()
     g().start_dir = dir.path();
     QVERIFY(read_settings().ok);
     g().settings.user_data[0] = QStringLiteral("Fans Ltd");
-    {
-        talvero::test::FileSizeLimit limit(100);
-        QVERIFY(!save_settings());
-    }
+    // The child reports what the user was told: 0 for one message naming the cause.
+    QCOMPARE(talvero::test::with_file_size_limit(100, [&] {
+                 if (save_settings()) return 1;
+                 if (said.shown.size() != 1) return 2;
+                 return said.shown[0].second.contains(QStringLiteral("File too large")) ? 0 : 3;
+             }),
+             0);
     QCOMPARE(dir.read(QStringLiteral("tal_def.ini")), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("tal_def.ini")});
-    QCOMPARE(said.shown.size(), 1);
-    QVERIFY2(said.shown[0].second.contains(QStringLiteral("File too large")), qPrintable(said.shown[0].second));
     // Written once there is room.
     QVERIFY(save_settings());
     QCOMPARE(dir.read(QStringLiteral("tal_def.ini")).mid(2, 8), QByteArray("Fans Ltd"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -132,27 +133,41 @@ TEST_F(WholeFileTest, TargetsThatAreRefusedStayAsTheyWere)
 }
 
 // A write that fails part-way (here past a file size limit, as on a full
-// disk) keeps the old file and leaves nothing else behind, whether the bytes
-// come at once or piece by piece.
+// disk) keeps the old file, leaves nothing else behind and says why, whether
+// the bytes come at once or piece by piece, over an old file or a new one.
 TEST_F(WholeFileTest, FailedWriteKeepsTheOldFile)
 {
-    const fs::path file = dir / "keep.pdf";
-    put(file, "the old report");
     const std::string big(64 * 1024, 'x');
-    {
-        talvero::test::FileSizeLimit limit(16 * 1024);
-        EXPECT_EQ(write_whole_file(file, big), "File too large");
-        WholeFile out(file);
-        EXPECT_TRUE(out.write(big.substr(0, 8000)));
-        EXPECT_FALSE(out.write(big));
-        EXPECT_FALSE(out.write("more"));
-        EXPECT_FALSE(out.commit());
-        EXPECT_EQ(out.error(), "File too large");
-        // A new file that cannot be written is not left empty either.
-        EXPECT_EQ(write_whole_file(dir / "new.pdf", big), "File too large");
+    struct Case {
+        const char* what;
+        std::function<std::string(const fs::path&)> write;  // the error
+    };
+    const Case cases[] = {
+        {"at once", [&](const fs::path& f) { return write_whole_file(f, big); }},
+        {"piece by piece",
+         [&](const fs::path& f) {
+             WholeFile out(f);
+             if (!out.write(big.substr(0, 8000))) return std::string("the first piece failed");
+             if (out.write(big) || out.write("more") || out.commit()) return std::string("reported as written");
+             return out.error();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (existing ? ", over an old file" : ", a new file"));
+            const fs::path file = dir / "keep.pdf";
+            fs::remove(file);
+            if (existing) put(file, "the old report");
+            const int code = talvero::test::with_file_size_limit(16 * 1024, [&] {
+                return c.write(file) == "File too large" ? 0 : 1;
+            });
+            EXPECT_EQ(code, 0);
+            if (existing) {
+                EXPECT_EQ(contents(file), "the old report");
+            }
+            EXPECT_EQ(names(dir), existing ? std::vector<std::string>{"keep.pdf"} : std::vector<std::string>{});
+        }
     }
-    EXPECT_EQ(contents(file), "the old report");
-    EXPECT_EQ(names(dir), std::vector<std::string>{"keep.pdf"});
 }
 
 TEST_F(WholeFileTest, WriterDestroyedWithoutCommitLeavesTheOldFile)

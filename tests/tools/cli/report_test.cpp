@@ -54,11 +54,15 @@ struct CliRun {
     std::string out, err;
 };
 
-// The tool started in `dir` under the C locale (decimal points).
-CliRun talvero(const fs::path& dir, const std::vector<std::string>& words)
+// The tool started in `dir` under the C locale (decimal points); with
+// `file_size_limit`, no file it writes may grow beyond that many bytes (as a
+// disk that fills).
+CliRun run_cli(const fs::path& dir, const std::vector<std::string>& words, rlim_t file_size_limit = 0)
 {
-    std::string command = "cd " + quoted(dir.string()) + " && LC_ALL=C.UTF-8 " + quoted(TALVERO_CLI_FILE);
-    for (const auto& w : words) command += " " + quoted(w);
+    std::string tool = quoted(TALVERO_CLI_FILE);
+    for (const auto& w : words) tool += " " + quoted(w);
+    if (file_size_limit > 0) tool = talvero::test::under_file_size_limit(file_size_limit, tool);
+    std::string command = "cd " + quoted(dir.string()) + " && export LC_ALL=C.UTF-8 && " + tool;
     command += " >cli-stdout.txt 2>cli-stderr.txt";
     const int status = std::system(command.c_str());
     CliRun r;
@@ -129,7 +133,7 @@ std::map<std::string, std::string> fan_values(const fs::path& dir, const std::ve
     std::vector<std::string> words = {"fan", "CBK 710 R"};
     words.insert(words.end(), duty.begin(), duty.end());
     words.insert(words.end(), {"--format", "csv"});
-    const CliRun r = talvero(dir, words);
+    const CliRun r = run_cli(dir, words);
     std::map<std::string, std::string> values;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
@@ -181,7 +185,7 @@ mode_t mode_of(const fs::path& file)
 
 TEST(CliReport, ListedInTheOverview)
 {
-    const CliRun r = talvero(run_folder("report-overview"), {"--help"});
+    const CliRun r = run_cli(run_folder("report-overview"), {"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("\n  report "), std::string::npos) << r.out;
 }
@@ -200,7 +204,7 @@ TEST(CliReport, PrintsEachReportWithTheFiguresOfTheFan)
     {
         std::vector<std::string> options = print;
         options.insert(options.end(), {"--notes", "Extraction of the paint booth"});
-        const CliRun r = talvero(dir, report("datasheet", "sheet.pdf", options));
+        const CliRun r = run_cli(dir, report("datasheet", "sheet.pdf", options));
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, "wrote sheet.pdf\n");
         EXPECT_EQ(page_count(dir / "sheet.pdf"), 1);
@@ -218,7 +222,7 @@ TEST(CliReport, PrintsEachReportWithTheFiguresOfTheFan)
         EXPECT_TRUE(has_line(lines, "Density", {"1.2", "kg/m³"}));  // 1.20001 to three decimals
     }
     {
-        const CliRun r = talvero(dir, report("curves", "curves.pdf"));
+        const CliRun r = run_cli(dir, report("curves", "curves.pdf"));
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(page_count(dir / "curves.pdf"), 1);
         const auto lines = text_lines(dir / "curves.pdf");
@@ -228,7 +232,7 @@ TEST(CliReport, PrintsEachReportWithTheFiguresOfTheFan)
         EXPECT_TRUE(has_line(lines, "10000", {"500", fan["total pressure"], fan["total efficiency"], fan["outlet LwA"]}));
     }
     {
-        const CliRun r = talvero(dir, report("belt", "belt.pdf", print));
+        const CliRun r = run_cli(dir, report("belt", "belt.pdf", print));
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(page_count(dir / "belt.pdf"), 1);
         const auto lines = text_lines(dir / "belt.pdf");
@@ -241,7 +245,7 @@ TEST(CliReport, PrintsEachReportWithTheFiguresOfTheFan)
     }
     // The belt frame's choices and the second drive found.
     {
-        const CliRun r = talvero(dir, report("belt", "belt-spz.pdf", {"--section", "spz", "--poles", "2", "--drive", "2"}));
+        const CliRun r = run_cli(dir, report("belt", "belt-spz.pdf", {"--section", "spz", "--poles", "2", "--drive", "2"}));
         ASSERT_EQ(r.code, 0) << r.err;
         const auto lines = text_lines(dir / "belt-spz.pdf");
         EXPECT_TRUE(has_line(lines, "Belt Type", {"SPZ"}));
@@ -255,7 +259,7 @@ TEST(CliReport, FollowsLanguageAndUnits)
 {
     if (!have_poppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
     const fs::path dir = run_folder("report-language");
-    const CliRun r = talvero(dir, {"report", "datasheet", "CBK 710 R", "--flow", "2.8 m3/s", "--pressure", "2inwg",
+    const CliRun r = run_cli(dir, {"report", "datasheet", "CBK 710 R", "--flow", "2.8 m3/s", "--pressure", "2inwg",
                                 "--temperature", "40", "--language", "deu", "-o", "blatt.pdf"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = text_lines(dir / "blatt.pdf");
@@ -291,7 +295,7 @@ TEST(CliReport, TakesLanguageUnitsAndCompanyFromTheSettings)
     for (std::size_t i = 0; i < 5; ++i) put16(806 + 2 * i, i < 2 ? 3 : 1);
     std::ofstream(office / "tal_def.ini", std::ios::binary) << record;
 
-    const CliRun r = talvero(dir, {"--data-dir", "office/TALVERO_IT/", "report", "datasheet", "CBK 710 R", "--flow",
+    const CliRun r = run_cli(dir, {"--data-dir", "office/TALVERO_IT/", "report", "datasheet", "CBK 710 R", "--flow",
                                    "10000", "--pressure", "500", "-o", "scheda.pdf"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = text_lines(dir / "scheda.pdf");
@@ -340,7 +344,7 @@ TEST(CliReport, RefusesWithoutLeavingAFile)
         std::ofstream(dir / "keep.pdf") << "old";
         std::string line;
         for (const auto& w : c.words) line += w + " ";
-        const CliRun r = talvero(dir, c.words);
+        const CliRun r = run_cli(dir, c.words);
         EXPECT_EQ(r.code, c.code) << line << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << line << "\n" << r.err;
         EXPECT_EQ(contents(dir / "keep.pdf"), "old") << line;
@@ -352,14 +356,14 @@ TEST(CliReport, RefusesWithoutLeavingAFile)
     if (::geteuid() != 0) {
         fs::create_directories(dir / "locked");
         fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-        const CliRun r = talvero(dir, report("datasheet", "locked/sheet.pdf"));
+        const CliRun r = run_cli(dir, report("datasheet", "locked/sheet.pdf"));
         EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_NE(r.err.find("cannot write locked/sheet.pdf"), std::string::npos) << r.err;
         fs::permissions(dir / "locked", fs::perms::owner_all);
         EXPECT_TRUE(fs::is_empty(dir / "locked"));
     }
     // A report that works replaces the file.
-    const CliRun ok = talvero(dir, report("curves", "keep.pdf"));
+    const CliRun ok = run_cli(dir, report("curves", "keep.pdf"));
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(contents(dir / "keep.pdf").rfind("%PDF-", 0), 0u);
 }
@@ -396,31 +400,28 @@ TEST(CliOutput, OneRuleForReportsAndCharts)
         ASSERT_EQ(::mkfifo((dir / pipe).c_str(), 0644), 0);
         std::ofstream(dir / keep) << "old";
 
-        CliRun r = talvero(dir, c.words(link));
+        CliRun r = run_cli(dir, c.words(link));
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_FALSE(fs::is_symlink(dir / link));
         EXPECT_EQ(contents(dir / link).rfind(c.head, 0), 0u);
         EXPECT_EQ(contents(dir / other), "not to be touched");
 
-        r = talvero(dir, c.words(own));
+        r = run_cli(dir, c.words(own));
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(contents(dir / own).rfind(c.head, 0), 0u);
         EXPECT_EQ(mode_of(dir / own), 0600u);
 
-        r = talvero(dir, c.words(pipe));
+        r = run_cli(dir, c.words(pipe));
         EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_NE(r.err.find("cannot write " + pipe + ": it is not a regular file"), std::string::npos) << r.err;
         EXPECT_TRUE(fs::is_fifo(dir / pipe));
 
-        {
-            talvero::test::FileSizeLimit limit(2048);
-            r = talvero(dir, c.words(keep));
-            EXPECT_EQ(r.code, 3) << r.err;
-            EXPECT_NE(r.err.find("cannot write " + keep + ": File too large"), std::string::npos) << r.err;
-            EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
-            r = talvero(dir, c.words(fresh));
-            EXPECT_EQ(r.code, 3) << r.err;
-        }
+        r = run_cli(dir, c.words(keep), 2048);
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + keep + ": File too large"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+        r = run_cli(dir, c.words(fresh), 2048);
+        EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_EQ(contents(dir / keep), "old");
         EXPECT_FALSE(fs::exists(dir / fresh));
         EXPECT_FALSE(leftovers(dir));

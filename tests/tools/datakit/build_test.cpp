@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "datakit.hpp"
 #include "fixture.hpp"
+#include "write_failures.hpp"
 
 using namespace talvero;
 using namespace talvero::datakit;
@@ -106,5 +108,52 @@ TEST_P(BuildRejects, WithTheFileAndTheReason)
 
 INSTANTIATE_TEST_SUITE_P(Sources, BuildRejects, testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// A data folder rebuilt on a full disk (a file size limit below the size of
+// the archives here): the build ends with the file and the reason, every
+// file it could not write whole is the old one, and no temporary file is
+// left behind.
+TEST(Build, FullDiskKeepsTheOldFiles)
+{
+    test::TempWorkDir work;
+    const fs::path out = work.path() / "TALVERO_IT";
+    const Catalogue catalogue = load_catalogue(TALVERO_SAMPLE_SOURCES);
+    write_catalogue(catalogue, out);
+    const auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    // Each file marked as the old one, so what is replaced shows.
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::uintmax_t largest = 0;
+    for (const fs::path& f : files) {
+        largest = std::max(largest, fs::file_size(f));
+        std::ofstream(f, std::ios::binary | std::ios::app) << "OLD";
+    }
+    ASSERT_GT(largest, 4096u);
+    const int code = talvero::test::with_file_size_limit(4096, [&] {
+        try {
+            write_catalogue(catalogue, out);
+            return 1;  // reported as built
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what()).find(": cannot be written: File too large") != std::string::npos ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(code, 0);
+    std::size_t old = 0;
+    for (const fs::path& f : files) {
+        const std::string b = bytes(f);
+        // Each file is the old one or written whole, never cut.
+        if (b.size() >= 3 && b.compare(b.size() - 3, 3, "OLD") == 0) ++old;
+    }
+    EXPECT_GT(old, 0u);
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        EXPECT_NE(e.path().filename().string().rfind('.', 0), 0u) << e.path();
+}
 
 }  // namespace
