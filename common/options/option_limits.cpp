@@ -106,6 +106,4 @@ std::string range_problem(std::string_view name, double value)
     return within(*l, value) ? std::string() : rule(*l);
 }
 
-std::span<const Limit> all_limits() { return kLimits; }
-
 }  // namespace talvero::options

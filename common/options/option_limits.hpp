@@ -1,5 +1,5 @@
-// The range of every numeric input a command line (and the web service,
-// which takes the same names as query parameters) accepts, in one table.
+// The range of every numeric input the command line accepts, in one table
+// (plain C++, so that other faces taking the same inputs can share it).
 // Values outside it are bad input: the library would refuse them with a
 // code that reads like a failure of the data ("Wrong input data"), or
 // quietly take them another way (a centre distance of 1e300 mm saturates
@@ -10,7 +10,6 @@
 // h, mm, N): a caller converts a value given with a unit first.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,8 +34,5 @@ const Limit* find_limit(std::string_view name);
 // none); else what the value must be, as in "must be positive and not above
 // 100000000 m3/h". Not-a-number and infinities never pass.
 std::string range_problem(std::string_view name, double value);
-
-// Every limit, for help texts and the service's description.
-std::span<const Limit> all_limits();
 
 }  // namespace talvero::options
