@@ -1,6 +1,7 @@
 // GET_ENERGY_FIGURES: the energy figures of one selected fan.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,6 +11,7 @@
 #include "frame/archive.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/file_memo.hpp"
 #include "frame/text.hpp"
 #include "talvero/talvero.h"
 
@@ -25,25 +27,37 @@ struct FactsRead {
     SeriesFacts facts;
 };
 
-FactsRead read_facts(std::string_view designation)
+Made<FactsRead> read_facts_file(const std::filesystem::path& path)
 {
     FactsRead r;
-    const std::string name = data_file_name_of(designation, "NRG");
-    if (name.empty()) return r;
-    const auto path = find_data_file(name);
-    if (!path) return r;
-    std::ifstream in(*path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::string text;
     text.resize(kMaxFactsBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that could not be opened or read is tried again next time.
+    const bool whole = in.is_open() && !in.bad();
     r.status = TALVERO_ENERGY_DAMAGED;
-    if (in.bad() || text.size() > kMaxFactsBytes) return r;
+    if (in.bad() || text.size() > kMaxFactsBytes) return {r, whole, sizeof r};
     const auto facts = parse_facts(text);
-    if (!facts) return r;
+    if (!facts) return {r, whole, sizeof r};
     r.facts = *facts;
     r.status = TALVERO_ENERGY_OK;
-    return r;
+    return {r, whole, sizeof r};
+}
+
+// Every fan of a series shares its facts file: it is read once and kept
+// while it stays unchanged.
+FileMemo<FactsRead> facts_files(1024, 1u << 20);
+
+FactsRead read_facts(const DataFolder& folder, std::string_view designation)
+{
+    const std::string name = data_file_name_of(designation, "NRG");
+    if (name.empty()) return {};
+    const auto file = folder.find(name);
+    if (!file) return {};
+    if (!file->stamp) return *facts_files.get(file->path, read_facts_file);
+    return *facts_files.get(file->path, file->stamp, read_facts_file);
 }
 
 bool finite_all(std::initializer_list<double> values)
@@ -70,8 +84,11 @@ EnergyFigures figures_of(const FanResult& result, int32_t outlet)
         f.code = TALVERO_E_FAN;
         return f;
     }
-    const auto path = find_archive(designation);
-    auto archive = path ? FanArchive::open(*path) : std::nullopt;
+    // One data folder for the archive and the facts file.
+    const auto folder = DataFolder::current();
+    const std::string archive_name = archive_file_name(designation);
+    const auto file = folder && !archive_name.empty() ? folder->find(archive_name) : std::nullopt;
+    auto archive = file ? FanArchive::open(file->path, file->stamp ? &*file->stamp : nullptr) : std::nullopt;
     if (!archive) {
         f.code = TALVERO_E_FILE;
         return f;
@@ -98,7 +115,7 @@ EnergyFigures figures_of(const FanResult& result, int32_t outlet)
     duty.running.speed = result.archive_speed;
     duty.running.density = result.density;
     duty.running.free_outlet = outlet == 1;
-    const FactsRead facts = read_facts(designation);
+    const FactsRead facts = read_facts(*folder, designation);
     return compute_figures(*fan, duty, facts.facts, facts.status);
 }
 

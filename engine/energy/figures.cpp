@@ -1,6 +1,7 @@
 #include "energy/figures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace talvero::energy {
@@ -60,33 +61,82 @@ Grade grade_at(FanType type, EfficiencyCategory category, double overall_percent
     return g;
 }
 
+namespace {
+
+// The characteristic of one fan at its running speed and density: what does
+// not depend on the flow is worked out once for the many points of a search.
+class RunningCurve {
+public:
+    RunningCurve(const FanRecord& fan, const Running& run) : fan_(fan), run_(run)
+    {
+        valid_ = fan.n_ref > 0 && run.density > 0 && run.speed > 0;
+        if (!valid_) return;
+        r_ = run.speed / fan.n_ref;
+        k_ = run.density / kStandardDensity;
+        units_ = std::max(1.0, std::floor(static_cast<double>(fan.param[5])));
+        area_ = fan.outlet_area;
+        if (run.free_outlet && fan.param[9] > 0) area_ /= std::sqrt(static_cast<double>(fan.param[9]));
+        loss_ = (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
+    }
+
+    std::optional<FanPoint> at(double qs) const
+    {
+        if (!valid_) return std::nullopt;
+        const double x = qs / 1000.0;
+        // Efficiency in the selection comes from c0..c4; the point here follows it.
+        const auto& c = fan_.pressure;
+        const double p_ref = 100.0 * ((((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]);
+        const auto& w = fan_.power;
+        const double power_ref = ((w[3] * x + w[2]) * x + w[1]) * x + w[0];
+
+        FanPoint p;
+        const double unit_flow = qs * r_;
+        p.flow = unit_flow * units_;
+        p.total_pressure = p_ref * r_ * r_ * k_;
+        const double v = area_ > 0 ? unit_flow / (area_ * 3600.0) : 0.0;
+        p.static_pressure = p.total_pressure - run_.density * v * v / 2.0;
+        const double unit_power = power_ref * r_ * r_ * r_ * k_;
+        p.shaft_power = fan_.param[6] * unit_power + loss_;
+        if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
+            !(p.shaft_power > 0) || !(p.flow > 0))
+            return std::nullopt;
+        return p;
+    }
+
+private:
+    const FanRecord& fan_;
+    Running run_;
+    bool valid_ = false;
+    double r_ = 0, k_ = 0, units_ = 1, area_ = 0, loss_ = 0;
+};
+
+// A ceiling of drive x motor efficiency over the points of a search whose
+// shaft power is at most `shaft_max`. Both efficiencies grow with the power
+// they carry (the belt formula with H, the IE3 curve with the motor output
+// up to 185 kW), so their values at the largest power bound every point's;
+// the margin covers rounding.
+double drive_motor_ceiling(double shaft_max, Drive drive, const Motor& motor)
+{
+    double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
+    double m = 1.0;
+    if (shaft_max > 0 && usable(shaft_max)) {
+        const double top = drive_efficiency(drive, shaft_max);
+        if (top > 0 && top <= d) {
+            d = top;
+            const double output = shaft_max / top;
+            if (motor.kind == Motor::Kind::fixed && motor.efficiency > 0) m = std::min(1.0, motor.efficiency);
+            // Past 185 kW the curve steps down to a constant: no ceiling there.
+            if (motor.kind == Motor::Kind::ie3 && output < kIe3ConstantFrom) m = std::min(1.0, ie3_motor_efficiency(output));
+        }
+    }
+    return d * m * (1 + 1e-6);
+}
+
+}  // namespace
+
 std::optional<FanPoint> fan_point(const FanRecord& fan, const Running& run, double qs)
 {
-    if (!(fan.n_ref > 0) || !(run.density > 0) || !(run.speed > 0)) return std::nullopt;
-    const double r = run.speed / fan.n_ref;
-    const double k = run.density / kStandardDensity;
-    const double x = qs / 1000.0;
-    // Efficiency in the selection comes from c0..c4; the point here follows it.
-    const auto& c = fan.pressure;
-    const double p_ref = 100.0 * ((((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]);
-    const auto& w = fan.power;
-    const double power_ref = ((w[3] * x + w[2]) * x + w[1]) * x + w[0];
-    const double units = std::max(1.0, std::floor(static_cast<double>(fan.param[5])));
-    double area = fan.outlet_area;
-    if (run.free_outlet && fan.param[9] > 0) area /= std::sqrt(static_cast<double>(fan.param[9]));
-
-    FanPoint p;
-    const double unit_flow = qs * r;
-    p.flow = unit_flow * units;
-    p.total_pressure = p_ref * r * r * k;
-    const double v = area > 0 ? unit_flow / (area * 3600.0) : 0.0;
-    p.static_pressure = p.total_pressure - run.density * v * v / 2.0;
-    const double unit_power = power_ref * r * r * r * k;
-    p.shaft_power = fan.param[6] * unit_power + (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
-    if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
-        !(p.shaft_power > 0) || !(p.flow > 0))
-        return std::nullopt;
-    return p;
+    return RunningCurve(fan, run).at(qs);
 }
 
 std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Running& run, EfficiencyCategory category,
@@ -94,8 +144,9 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
 {
     const double lo = fan.qmin, hi = fan.qmax;
     if (!usable(lo) || !usable(hi) || !(hi > lo) || !(lo >= 0)) return std::nullopt;
+    const RunningCurve curve(fan, run);
     auto overall = [&](double qs) -> double {
-        const auto p = fan_point(fan, run, qs);
+        const auto p = curve.at(qs);
         if (!p) return -1;
         const auto c = chain(*p, category, drive, motor);
         return c ? c->overall : -1;
@@ -103,14 +154,43 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     // A scan finds the hump, a golden-section search places its top.
     constexpr int kSteps = 400;
     const double h = (hi - lo) / kSteps;
+    // The scan keeps the first point of the highest overall efficiency. The
+    // drive and the motor only scale the fan's own efficiency down, by at
+    // most their ceiling over the scan, so a point whose fan efficiency times
+    // that ceiling cannot reach the best efficiency known is passed over
+    // without working out the motor and belt curves (a logarithm and a power
+    // each): the point kept is the one a scan through every point keeps.
+    // The point of the highest fan efficiency is worked out first, so that
+    // most points are passed over.
+    std::array<std::optional<FanPoint>, kSteps + 1> points;
+    std::array<double, kSteps + 1> ceiling;
+    double shaft_max = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        points[i] = curve.at(lo + i * h);
+        if (points[i]) shaft_max = std::max(shaft_max, points[i]->shaft_power);
+    }
+    const double scale = drive_motor_ceiling(shaft_max, drive, motor);
+    int top = -1;
+    for (int i = 0; i <= kSteps; ++i) {
+        ceiling[i] = points[i] ? efficiency_of(*points[i], category) * scale : -1;
+        if (ceiling[i] > 0 && (top < 0 || ceiling[i] > ceiling[top])) top = i;
+    }
+    auto overall_at = [&](int i) -> double {
+        const auto c = chain(*points[i], category, drive, motor);
+        return c ? c->overall : -1;
+    };
+    const double top_value = top >= 0 ? overall_at(top) : -1;
+    double known = std::max(0.0, top_value);  // the best efficiency known to be reached
     int best = -1;
     double best_value = 0;
     for (int i = 0; i <= kSteps; ++i) {
-        const double v = overall(lo + i * h);
+        if (!(ceiling[i] > 0) || ceiling[i] < known) continue;  // cannot be the first of the best
+        const double v = i == top ? top_value : overall_at(i);
         if (v > best_value) {
             best_value = v;
             best = i;
         }
+        known = std::max(known, v);
     }
     if (best < 0) return std::nullopt;
     double a = lo + std::max(0, best - 1) * h, b = lo + std::min(kSteps, best + 1) * h;
@@ -135,7 +215,7 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     double qs = (a + b) / 2;
     if (overall(qs) < best_value) qs = lo + best * h;
 
-    const auto p = fan_point(fan, run, qs);
+    const auto p = curve.at(qs);
     if (!p) return std::nullopt;
     const auto c = chain(*p, category, drive, motor);
     if (!c || !(c->overall > 0)) return std::nullopt;
