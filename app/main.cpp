@@ -12,6 +12,7 @@
 #include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/first_show.hpp"
 #include "shell/global.hpp"
 #include "shell/mdifrm.hpp"
 #include "shell/messages.hpp"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         soral::MDIfrm main_window;
         load_child_windows(main_window);
         main_window.place_on_screen();
+        soral::exit_when_shown_if_asked(&main_window);
         splash.reset();
         soral::g().starting = false;
         const int rc = app.exec();

@@ -43,9 +43,10 @@ void MdiArea::paintEvent(QPaintEvent*)
     p.fillRect(r, sky);
     const int size = qMin(r.width(), r.height()) * 55 / 100;
     if (size > 40) {
+        // The fan picture changes only with the size of the client area.
+        if (logo_.width() != size) logo_ = fan_picture(size);
         p.setOpacity(0.18);
-        const QPixmap logo = fan_picture(size);
-        p.drawPixmap(r.center() - QPoint(size / 2, size / 2), logo);
+        p.drawPixmap(r.center() - QPoint(size / 2, size / 2), logo_);
         p.setOpacity(0.35);
         QFont f(QStringLiteral("Arial"), qMax(10, size / 9), QFont::Bold);
         p.setFont(f);

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPixmap>
 #include <array>
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap logo_;  // the faded fan, drawn once per size
 };
 
 class MDIfrm : public QMainWindow {

@@ -2,10 +2,13 @@
 // scripts, made from the sample sources by the data kit.
 //
 // OUT becomes a data folder holding the sample catalogue followed by SERIES
-// generated series of FANS fans each (default 40). Each generated series is
-// a sample series under a family code of its own (CBK001-R, CFW002-S, ...),
-// with FANS impeller sizes a fortieth of a decade apart, so every size gets
-// its own performance, sound and energy data the way the sample gets them.
+// generated series of FANS fans each (default 40). The generated families
+// copy the sample's in turn under codes of their own (CBK001 with the series
+// R, H and P, CFW002 with S and T, ...), their series with FANS impeller sizes
+// a fortieth of a decade apart, so every size gets its own performance,
+// sound and energy data the way the sample gets them. Families hold up to
+// three series, so a catalogue of 60 series stays within the program's 50
+// families.
 // The data kit builds at most 100 series at a time; the catalogue is built
 // in parts and written as one folder, its product code list naming every
 // series (the programs read the first 100).
@@ -60,8 +63,8 @@ std::vector<int> sizes_from(int first, int fans)
 }
 
 struct Template {
-    json family;  // the sample family without its series
-    json series;  // one of its series
+    json family;                // the sample family without its series
+    std::vector<json> series;   // its series
 };
 
 }  // namespace
@@ -88,41 +91,57 @@ int main(int argc, char** argv)
         std::vector<Template> templates;
         for (const auto& file : top.at("families")) {
             json fam = read_json(src / file.get<std::string>());
-            for (const auto& s : fam.at("series")) {
-                Template t{fam, s};
-                t.family.erase("series");
-                templates.push_back(std::move(t));
+            Template t;
+            for (const auto& series : fam.at("series")) t.series.push_back(series);
+            fam.erase("series");
+            t.family = std::move(fam);
+            templates.push_back(std::move(t));
+        }
+
+        // Families in turn until SERIES series are made; a part of the data
+        // kit's at most 100 series holds whole families.
+        std::vector<json> families;
+        for (int made = 0, k = 0; made < count; ++k) {
+            const Template& t = templates[static_cast<std::size_t>(k) % templates.size()];
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d", k + 1);
+            json fam = t.family;
+            fam["code"] = fam.at("code").get<std::string>() + number;
+            fam["series"] = json::array();
+            for (const json& series : t.series) {
+                if (made == count) break;
+                json s = series;
+                s["sizes"] = sizes_from(s.at("sizes").front().get<int>(), fans);
+                fam["series"].push_back(std::move(s));
+                ++made;
             }
+            families.push_back(std::move(fam));
         }
 
         // The sources of the added series, in parts of at most 100 series.
         const fs::path work = out.parent_path() / (out.filename().string() + ".src");
         fs::remove_all(work);
-        constexpr int kPart = 100;
-        for (int first = 0; first < count; first += kPart) {
-            const fs::path part = work / ("part" + std::to_string(first / kPart));
-            fs::create_directories(part / "families");
-            fs::copy_file(src / top.at("accessories").get<std::string>(), part / "accessories.json");
-            fs::copy_file(src / top.at("belts").get<std::string>(), part / "belts.json");
+        constexpr std::size_t kPart = 100;
+        std::size_t next = 0;
+        for (int part = 0; next < families.size(); ++part) {
+            const fs::path dir = work / ("part" + std::to_string(part));
+            fs::create_directories(dir / "families");
+            fs::copy_file(src / top.at("accessories").get<std::string>(), dir / "accessories.json");
+            fs::copy_file(src / top.at("belts").get<std::string>(), dir / "belts.json");
             json catalogue = top;
             catalogue["accessories"] = "accessories.json";
             catalogue["belts"] = "belts.json";
             catalogue["families"] = json::array();
-            for (int i = first; i < std::min(count, first + kPart); ++i) {
-                const Template& t = templates[static_cast<std::size_t>(i) % templates.size()];
-                char number[16];
-                std::snprintf(number, sizeof number, "%03d", i + 1);
-                json fam = t.family;
-                fam["code"] = fam.at("code").get<std::string>() + number;
-                json series = t.series;
-                series["sizes"] = sizes_from(series.at("sizes").front().get<int>(), fans);
-                fam["series"] = json::array({series});
-                const std::string name = "families/f" + std::string(number) + ".json";
-                write_json(part / name, fam);
+            for (std::size_t in_part = 0; next < families.size(); ++next) {
+                const std::size_t n = families[next].at("series").size();
+                if (in_part + n > kPart) break;
+                in_part += n;
+                const std::string name = "families/f" + std::to_string(next) + ".json";
+                write_json(dir / name, families[next]);
                 catalogue["families"].push_back(name);
             }
-            write_json(part / "catalogue.json", catalogue);
-            Catalogue added = load_catalogue(part);
+            write_json(dir / "catalogue.json", catalogue);
+            Catalogue added = load_catalogue(dir);
             all.families.insert(all.families.end(), added.families.begin(), added.families.end());
             all.series.insert(all.series.end(), added.series.begin(), added.series.end());
         }
