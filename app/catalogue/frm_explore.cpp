@@ -176,6 +176,13 @@ frmExplore::~frmExplore() = default;
 
 void frmExplore::fill_tree()
 {
+    tree_pending_ = true;
+    if (isVisible()) build_tree();
+}
+
+void frmExplore::build_tree()
+{
+    tree_pending_ = false;
     tree_->clear();
     root_ = new QTreeWidgetItem(tree_, QStringList(txt(Txt::tree_root)));
     root_->setData(0, kKeyRole, QStringLiteral("Root"));
@@ -473,6 +480,7 @@ void frmExplore::update_buttons(bool model)
 
 void frmExplore::showEvent(QShowEvent* event)
 {
+    if (tree_pending_) build_tree();
     QWidget::showEvent(event);
     update_buttons(model_shown_);
     tooltip_timer_->start();

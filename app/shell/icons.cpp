@@ -30,7 +30,9 @@ QIcon built_in(QStyle::StandardPixmap which)
     default: return {};
     }
     QIcon icon;
-    for (int size : {16, 32, 128}) {
+    // The sizes a tree row takes (32 on a screen of twice the density): each
+    // picture added is decoded at once.
+    for (int size : {16, 32}) {
         const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                                  .arg(QLatin1String(name)).arg(size);
         if (QFile::exists(file)) icon.addFile(file, QSize(size, size));

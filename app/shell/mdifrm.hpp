@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap logo_;  // the faded fan, drawn once per size
+    QPixmap logo_;  // the faint fan, drawn once per size
 };
 
 class MDIfrm : public QMainWindow {
