@@ -396,6 +396,17 @@ void MDIfrm::place_on_screen()
     resize(needed_size(screen->availableGeometry()));
     centre_window(this);
     showNormal();
+    sized_by_rule_ = true;
+}
+
+void MDIfrm::fit_children()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!sized_by_rule_ || !screen || isMaximized()) return;
+    const QSize need = needed_size(screen->availableGeometry());
+    if (need.width() <= width() && need.height() <= height()) return;
+    resize(size().expandedTo(need));
+    centre_window(this);
 }
 
 void MDIfrm::closeEvent(QCloseEvent* event)

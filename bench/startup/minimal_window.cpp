@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     window.statusBar()->setSizeGripEnabled(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) window.resize(screen->availableGeometry().size() * 0.85);
     window.show();
+    soral::after_first_shown(&window, soral::exit_if_ready_asked);
     soral::exit_when_shown_if_asked(&window);
     return app.exec();
 }
