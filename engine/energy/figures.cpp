@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace talvero::energy {
 
@@ -110,27 +111,66 @@ private:
     double r_ = 0, k_ = 0, units_ = 1, area_ = 0, loss_ = 0;
 };
 
-// A ceiling of drive x motor efficiency over the points of a search whose
-// shaft power is at most `shaft_max`. Both efficiencies grow with the power
-// they carry (the belt formula with H, the IE3 curve with the motor output
-// up to 185 kW), so their values at the largest power bound every point's;
-// the margin covers rounding.
-double drive_motor_ceiling(double shaft_max, Drive drive, const Motor& motor)
-{
-    double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
-    double m = 1.0;
-    if (shaft_max > 0 && usable(shaft_max)) {
-        const double top = drive_efficiency(drive, shaft_max);
-        if (top > 0 && top <= d) {
-            d = top;
-            const double output = shaft_max / top;
-            if (motor.kind == Motor::Kind::fixed && motor.efficiency > 0) m = std::min(1.0, motor.efficiency);
-            // Past 185 kW the curve steps down to a constant: no ceiling there.
-            if (motor.kind == Motor::Kind::ie3 && output < kIe3ConstantFrom) m = std::min(1.0, ie3_motor_efficiency(output));
+// Ceilings of drive x motor efficiency by shaft power. Both efficiencies
+// grow with the power they carry (the belt formula with H, the IE3 curve with
+// the motor output up to 185 kW), so their values at a power bound those of
+// every point of less power. The ceilings are taken at a few powers spread
+// from the least to the largest of a search; the margin covers rounding.
+class DriveMotorCeilings {
+public:
+    DriveMotorCeilings(double least, double largest, Drive drive, const Motor& motor)
+    {
+        if (!(least > 0) || !(largest >= least) || !usable(largest)) {
+            power_[0] = std::numeric_limits<double>::infinity();
+            cap_[0] = ceiling_at(-1, drive, motor);
+            n_ = 1;
+            return;
+        }
+        n_ = kLevels;
+        const double ratio = largest / least;
+        for (int j = 0; j < n_; ++j) {
+            power_[j] = j + 1 == n_ ? largest : least * std::pow(ratio, static_cast<double>(j) / (n_ - 1));
+            cap_[j] = ceiling_at(power_[j], drive, motor);
         }
     }
-    return d * m * (1 + 1e-6);
-}
+
+    // The ceiling for a point of this shaft power (at most the largest):
+    // that of the first level at or above it.
+    double at(double shaft) const
+    {
+        int lo = 0, hi = n_ - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (shaft <= power_[mid]) hi = mid;
+            else lo = mid + 1;
+        }
+        return cap_[lo];
+    }
+
+private:
+    static constexpr int kLevels = 8;
+
+    static double ceiling_at(double shaft, Drive drive, const Motor& motor)
+    {
+        double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
+        double m = motor.kind == Motor::Kind::fixed && motor.efficiency > 0 ? std::min(1.0, motor.efficiency) : 1.0;
+        if (shaft > 0) {
+            const double top = drive_efficiency(drive, shaft);
+            if (top > 0 && top <= d) {
+                d = top;
+                const double output = shaft / top;
+                // Past 185 kW the curve steps down to a constant: no ceiling there.
+                if (motor.kind == Motor::Kind::ie3 && output < kIe3ConstantFrom)
+                    m = std::min(1.0, ie3_motor_efficiency(output));
+            }
+        }
+        return d * m * (1 + 1e-6);
+    }
+
+    std::array<double, kLevels> power_{};
+    std::array<double, kLevels> cap_{};
+    int n_ = 0;
+};
 
 }  // namespace
 
@@ -156,27 +196,32 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     const double h = (hi - lo) / kSteps;
     // The scan keeps the first point of the highest overall efficiency. The
     // drive and the motor only scale the fan's own efficiency down, by at
-    // most their ceiling over the scan, so a point whose fan efficiency times
-    // that ceiling cannot reach the best efficiency known is passed over
-    // without working out the motor and belt curves (a logarithm and a power
-    // each): the point kept is the one a scan through every point keeps.
-    // The point of the highest fan efficiency is worked out first, so that
-    // most points are passed over.
-    std::array<std::optional<FanPoint>, kSteps + 1> points;
+    // most their ceiling at the point's power, so a point whose fan
+    // efficiency times that ceiling cannot reach the best efficiency known
+    // is passed over without working out the motor and belt curves (a
+    // logarithm and a power each): the point kept is the one a scan through
+    // every point keeps. The point of the highest ceiling is worked out
+    // first, so that most points are passed over.
     std::array<double, kSteps + 1> ceiling;
-    double shaft_max = 0;
+    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    double least = std::numeric_limits<double>::infinity(), largest = 0;
     for (int i = 0; i <= kSteps; ++i) {
-        points[i] = curve.at(lo + i * h);
-        if (points[i]) shaft_max = std::max(shaft_max, points[i]->shaft_power);
+        const auto p = curve.at(lo + i * h);
+        ceiling[i] = p ? efficiency_of(*p, category) : -1;
+        shaft[i] = p ? p->shaft_power : 0;
+        if (p) least = std::min(least, p->shaft_power), largest = std::max(largest, p->shaft_power);
     }
-    const double scale = drive_motor_ceiling(shaft_max, drive, motor);
+    const DriveMotorCeilings caps(least, largest, drive, motor);
     int top = -1;
     for (int i = 0; i <= kSteps; ++i) {
-        ceiling[i] = points[i] ? efficiency_of(*points[i], category) * scale : -1;
+        if (!(shaft[i] > 0)) continue;
+        ceiling[i] *= caps.at(shaft[i]);
         if (ceiling[i] > 0 && (top < 0 || ceiling[i] > ceiling[top])) top = i;
     }
+    // The point again (the same arithmetic gives the same point) with its
+    // drive and motor.
     auto overall_at = [&](int i) -> double {
-        const auto c = chain(*points[i], category, drive, motor);
+        const auto c = chain(*curve.at(lo + i * h), category, drive, motor);
         return c ? c->overall : -1;
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;

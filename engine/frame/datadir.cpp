@@ -210,14 +210,22 @@ std::optional<DataFile> DataFolder::find(std::string_view name) const
     // data_dir() and find_entry() by the shortest way: one status of the
     // exact name answers most look-ups (whether it is there, whether it is a
     // folder, and its stamp); only a miss consults the data folder's
-    // listing, whose stamp also tells that TALVERO_IT is there.
-    fs::path dir = cwd_ / native_path(kDataDirName);
-    fs::path exact = dir / native_path(name);
+    // listing, whose stamp also tells that TALVERO_IT is there. The path
+    // goes to the status call as text; a path object is made only for what
+    // is returned.
+    std::string text = cwd_.native();
+    if (text.empty() || text.back() != '/') text += '/';
+    text += kDataDirName;
+    const std::size_t dir_length = text.size();
+    text += '/';
+    text += name;
     struct stat st;
-    if (::stat(exact.c_str(), &st) == 0) {
+    if (::stat(text.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return std::nullopt;
-        return DataFile{std::move(exact), file_stamp_of(st)};
+        return DataFile{fs::path(std::move(text)), file_stamp_of(st)};
     }
+    fs::path dir(text.substr(0, dir_length));
+    fs::path exact;
     auto stamp = file_stamp(dir);
     if (!stamp) {
         auto other = find_entry(cwd_, kDataDirName);

@@ -1,6 +1,7 @@
 #include "frame/file_memo.hpp"
 
 #include <map>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -155,6 +156,54 @@ void FileMemoStore::keep(const fs::path& path, const FileStamp& stamp, std::shar
     }
     s.entries.emplace(path.native(), State::Entry{stamp, std::move(value), bytes});
     s.bytes += bytes;
+}
+
+namespace {
+
+struct KeptBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+};
+
+constexpr std::size_t kKeptBuffers = 4;
+Lock buffers_lock;
+std::vector<KeptBuffer> kept_buffers;
+
+}  // namespace
+
+ScratchBuffer::ScratchBuffer(std::size_t size) : size_(size)
+{
+    {
+        const Held held(buffers_lock);
+        for (auto it = kept_buffers.begin(); it != kept_buffers.end(); ++it) {
+            if (it->capacity < size) continue;
+            bytes_ = std::move(it->bytes);
+            capacity_ = it->capacity;
+            kept_buffers.erase(it);
+            return;
+        }
+    }
+    bytes_ = std::make_unique_for_overwrite<char[]>(size);
+    capacity_ = size;
+}
+
+ScratchBuffer::~ScratchBuffer()
+{
+    if (!bytes_ || capacity_ > kMaxKeptBuffer) return;
+    try {
+        const Held held(buffers_lock);
+        if (kept_buffers.size() == kKeptBuffers) {
+            // The smallest goes: the largest serve every archive.
+            auto smallest = kept_buffers.begin();
+            for (auto it = kept_buffers.begin(); it != kept_buffers.end(); ++it)
+                if (it->capacity < smallest->capacity) smallest = it;
+            if (smallest->capacity >= capacity_) return;
+            kept_buffers.erase(smallest);
+        }
+        kept_buffers.push_back(KeptBuffer{std::move(bytes_), capacity_});
+    } catch (...) {
+        // Out of memory for the list: the buffer is simply freed.
+    }
 }
 
 }  // namespace talvero

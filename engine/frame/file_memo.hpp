@@ -110,4 +110,28 @@ private:
     FileMemoStore store_;
 };
 
+// A buffer for a whole file read in one go, taken from those earlier calls
+// gave back. The pages of fresh memory are mapped one by one as the read
+// first writes them, so an archive read into a new buffer at every call pays
+// for that every time; a kept buffer is mapped already. At most a few
+// buffers of at most kMaxKeptBuffer bytes are kept; their contents mean
+// nothing from one use to the next.
+class ScratchBuffer {
+public:
+    static constexpr std::size_t kMaxKeptBuffer = 16u << 20;
+
+    explicit ScratchBuffer(std::size_t size);
+    ~ScratchBuffer();
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
+
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
 }  // namespace talvero

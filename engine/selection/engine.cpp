@@ -10,6 +10,7 @@
 
 #include "frame/archive.hpp"
 #include "frame/datadir.hpp"
+#include "frame/file_memo.hpp"
 #include "frame/finite.hpp"
 #include "frame/native.hpp"
 #include "frame/text.hpp"
@@ -220,8 +221,8 @@ public:
         constexpr std::size_t kInMemory = 64u << 20;
         const std::size_t size = records.count() * kFanRecordLength;
         if (size > 0 && size <= kInMemory) {
-            auto bytes = std::make_unique_for_overwrite<char[]>(size);  // filled by the read
-            if (records.archive_.read_all(std::span<char>(bytes.get(), size))) records.bytes_ = std::move(bytes);
+            auto bytes = std::make_unique<ScratchBuffer>(size);  // filled by the read
+            if (records.archive_.read_all(std::span<char>(bytes->data(), size))) records.bytes_ = std::move(bytes);
         }
         return records;
     }
@@ -245,11 +246,11 @@ public:
 private:
     std::span<const char, kFanRecordLength> record(std::size_t number) const
     {
-        return std::span<const char, kFanRecordLength>(bytes_.get() + (number - 1) * kFanRecordLength, kFanRecordLength);
+        return std::span<const char, kFanRecordLength>(bytes_->data() + (number - 1) * kFanRecordLength, kFanRecordLength);
     }
     explicit ArchiveRecords(FanArchive archive) : archive_(std::move(archive)) {}
     FanArchive archive_;
-    std::unique_ptr<char[]> bytes_;  // every record, or empty when read record by record
+    std::unique_ptr<ScratchBuffer> bytes_;  // every record, or empty when read record by record
 };
 
 }  // namespace
