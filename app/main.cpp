@@ -12,12 +12,12 @@
 #include "offer/offer_windows.hpp"
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
+#include "core/global.hpp"
 #include "shell/first_show.hpp"
-#include "shell/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/messages.hpp"
+#include "core/messages.hpp"
 #include "shell/qt_ui.hpp"
-#include "shell/startup.hpp"
+#include "core/startup.hpp"
 
 namespace {
 

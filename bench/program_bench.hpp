@@ -6,9 +6,8 @@
 #include <QDir>
 #include <QString>
 
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/headless.hpp"
+#include "core/messages.hpp"
 
 namespace bench {
 
@@ -19,16 +18,17 @@ public:
     bool ask(const QString&, const QString&) override { return false; }
 };
 
-// Call after the QApplication exists.
-inline void start_program(const QString& run_dir, CountingSink& sink)
+// The program's headless start in `run_dir`, English and metric whatever
+// a settings file there says. Call after the QApplication exists.
+inline bool start_program(const QString& run_dir, CountingSink& sink)
 {
     QDir::setCurrent(run_dir);
-    soral::Global& g = soral::g();
-    g.start_dir = QDir::currentPath();
-    g.data_dir = soral::data_dir_of(g.start_dir);
-    g.duty_defaults = soral::default_duty();
-    soral::load_builtin(2);
     soral::set_messages(&sink);
+    soral::HeadlessOptions options;
+    options.start_dir = run_dir;
+    options.language = 2;
+    options.measure_system = 0;
+    return soral::start_headless(options).ok();
 }
 
 }  // namespace bench

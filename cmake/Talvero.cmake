@@ -25,3 +25,35 @@ function(talvero_add_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${workdir} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# talvero_add_sample_use(TARGET): the target reads the generated sample
+# catalogue and loads the built library: TALVERO_RUN_DIR (holding
+# TALVERO_IT), TALVERO_SAMPLE_DIR (the catalogue itself) and TALVERO_BIN_DIR
+# (libtalvero.so and the programs) are defined for it, and both are built
+# before it.
+function(talvero_add_sample_use target)
+  target_compile_definitions(${target} PRIVATE TALVERO_RUN_DIR="${TALVERO_RUN_DIR}"
+                             TALVERO_SAMPLE_DIR="${TALVERO_SAMPLE_DIR}" TALVERO_BIN_DIR="${TALVERO_BIN_DIR}")
+  add_dependencies(${target} sample_catalogue talvero)
+endfunction()
+
+# talvero_add_qt_test(NAME SOURCES src... LIBS lib... [SAMPLE])
+# A Qt Test program of the desktop program or its core, run headless
+# (offscreen) in its own working directory. The shared fixtures of
+# tests/app/shell and the test's own folder are on its include path. SAMPLE:
+# it runs on the generated sample catalogue with the built library (see
+# talvero_add_sample_use).
+function(talvero_add_qt_test name)
+  cmake_parse_arguments(T "SAMPLE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app/shell ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(T_SAMPLE)
+    talvero_add_sample_use(${name})
+  endif()
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -6,10 +6,10 @@
 #include "belt/frm_custom.hpp"
 #include "belt/frm_trasmiss.hpp"
 #include "detail/frm_soral.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral::belt {
@@ -35,26 +35,10 @@ void set_modal_runner(ModalRunner r) { runner() = std::move(r); }
 
 bool calculate(const BeltStart& start, QWidget* parent)
 {
-    BeltState& s = state();
-    const BeltRequest request = library_request(s.input, g().imperial);
-    BeltList drives{};
-    const double code = bridge().multi_belt(request, start.fan.name, start.frame.belt_type, drives);
-    if (!(code <= 0)) {  // a code above 0, or one that is not a number
-        const BeltMessage m = error_message(code);
-        messages().message(MessageKind::warning, m.title, m.text);
+    if (const auto failed = calculate_drives(state(), start.fan, start.frame.belt_type)) {
+        messages().message(MessageKind::warning, failed->title, failed->text);
         return false;
     }
-    const int count = drive_count(drives);
-    if (count == 0) {
-        // Success without a single drive: there is nothing to show or to
-        // scale the fan to, which is what "no suitable belt set" tells.
-        messages().message(MessageKind::warning, txt(Txt::belt_errors, 200), txt(Txt::belt_errors, 206));
-        return false;
-    }
-    s.list = drives;
-    s.count = count;
-    s.fan = start.fan;
-    s.belt_type = start.frame.belt_type.trimmed();
     frmTrasmiss window(start.detail_caption, parent);
     run_modal(window);
     return true;

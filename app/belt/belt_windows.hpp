@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "belt/belt_logic.hpp"
+#include "core/belt_logic.hpp"
 
 class QDialog;
 class QWidget;

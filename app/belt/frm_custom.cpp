@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
-#include "shell/units_ui.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
+#include "core/units_ui.hpp"
 
 namespace soral::belt {
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <array>
 
-#include "belt/belt_logic.hpp"
+#include "core/belt_logic.hpp"
 
 class QComboBox;
 class QGroupBox;

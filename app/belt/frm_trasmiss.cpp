@@ -14,9 +14,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "selection/selection_state.hpp"
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
+#include "core/selection_state.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral::belt {

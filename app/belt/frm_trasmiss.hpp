@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "belt/belt_logic.hpp"
+#include "core/belt_logic.hpp"
 
 class QGroupBox;
 class QLabel;
@@ -28,6 +28,9 @@ public:
 
     // Grid rows as the window counts them: row 0 the headings, row 1 the
     // units, drives from row 2.
+    // The caption of the fan detail window it was opened from.
+    const QString& detail_caption() const { return detail_caption_; }
+
     static constexpr int kFirstDriveRow = 2;
     int belt_current() const { return belt_current_; }
     bool grid_busy() const { return grid_busy_; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,13 +13,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "catalogue/catalogue_logic.hpp"
+#include "core/catalogue_logic.hpp"
 #include "catalogue/frm_explore.hpp"
-#include "shell/bridge.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/fan_archive.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
+#include "core/ui_texts.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -45,9 +47,10 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent)
     setPalette(p);
 }
 
-void DrawingArea::set_picture(const EmfPicture* picture)
+void DrawingArea::set_picture(const EmfPicture* picture, const QString& file_name)
 {
     picture_ = picture;
+    file_name_ = file_name;
     updateGeometry();
     update();
 }
@@ -61,6 +64,14 @@ QSize DrawingArea::sizeHint() const
 
 void DrawingArea::paintEvent(QPaintEvent*)
 {
+    if (picture_ && picture_->is_null() && !picture_->problem().isEmpty()) {
+        // A damaged drawing says so in its place, with the reason.
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   ui_text(UiText::drawing_damaged).arg(file_name_) + QLatin1Char('\n') + picture_->problem());
+        return;
+    }
     if (!picture_ || picture_->is_null()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -143,8 +154,9 @@ void frmDisegno::open(const std::array<float, 91>* parameters)
     setWindowTitle(txt(Txt::drawing, -1) + name_);
     archive_ = archive_name(name_);
 
-    drawing_ = EmfPicture::from_file(archive_file(archive_, QStringLiteral(".emf")));
-    area_->set_picture(&drawing_);
+    const QString drawing_file = archive_file(archive_, QStringLiteral(".emf"));
+    drawing_ = EmfPicture::from_file(drawing_file);
+    area_->set_picture(&drawing_, QFileInfo(drawing_file).fileName());
     copy_drawing_->setEnabled(!drawing_.is_null());
 
     values_ = {};

@@ -19,7 +19,8 @@ struct FanResultRec;
 class DrawingArea : public QWidget {
 public:
     explicit DrawingArea(QWidget* parent);
-    void set_picture(const EmfPicture* picture);
+    // `file_name` names the drawing in the message shown when it is damaged.
+    void set_picture(const EmfPicture* picture, const QString& file_name = {});
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +28,7 @@ protected:
 
 private:
     const EmfPicture* picture_ = nullptr;
+    QString file_name_;
 };
 
 class frmDisegno : public QDialog {

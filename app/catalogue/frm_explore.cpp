@@ -18,13 +18,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "shell/bridge.hpp"
-#include "shell/files.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/files.hpp"
+#include "core/global.hpp"
 #include "shell/icons.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/testi.hpp"
-#include "shell/units_ui.hpp"
+#include "core/testi.hpp"
+#include "core/units_ui.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {

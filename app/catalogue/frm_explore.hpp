@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "catalogue/catalogue_logic.hpp"
+#include "core/catalogue_logic.hpp"
 #include "shell/shell_window.hpp"
 
 class QLabel;

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "detail/calcolo.hpp"
+#include "core/calcolo.hpp"
 #include "detail/frm_soral.hpp"
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -57,9 +57,8 @@ frmGrafico::frmGrafico(const QString& entry, QWidget* parent) : QDialog(parent)
 void frmGrafico::draw()
 {
     // Each drawing reads the fan's curves again (a new mode needs them).
-    chart_reload() = true;
-    chart_->redraw([this](chart::Surface& s) { soral::draw_chart(bilog_, fan_, s); });
-    chart_reload() = false;
+    load_chart(chart_state(), fan_, bilog_, chart_units());
+    chart_->redraw([this](chart::Surface& s) { soral::draw_chart(chart_state(), fan_, s); });
 }
 
 void frmGrafico::toggle_mode()
@@ -71,7 +70,7 @@ void frmGrafico::toggle_mode()
 
 QImage frmGrafico::chart_image() const { return chart_->image(); }
 
-void frmGrafico::draw_chart_on(chart::Surface& surface) { soral::draw_chart(bilog_, fan_, surface); }
+void frmGrafico::draw_chart_on(chart::Surface& surface) { soral::draw_chart(chart_state(), fan_, surface); }
 
 void frmGrafico::copy_chart() const
 {

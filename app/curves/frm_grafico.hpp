@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "shell/fan_result.hpp"
+#include "core/fan_result.hpp"
 
 class QPushButton;
 

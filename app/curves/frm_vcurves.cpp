@@ -15,10 +15,10 @@
 #include "catalogue/frm_explore.hpp"
 #include "curves/frm_grafico.hpp"
 #include "detail/frm_soral.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -142,6 +142,7 @@ void frmVcurves::fill(const FanResultRec& fan)
     QString designation = fan.name;
     if (b.current_fan >= 0 && b.current_fan <= b.fan_last && b.current_fan < kFanListSize)
         designation = b.fan_list[static_cast<std::size_t>(b.current_fan)].name;
+    designation_ = designation;
     setWindowTitle(txt(Txt::curve_table, -1) + designation.leftJustified(18, QLatin1Char(' '), true));
     label1_->setText(QLatin1Char(' ') + txt(Txt::curve_table, -2));
     label2_->setText(QString::number(s.speed));

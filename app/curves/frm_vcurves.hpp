@@ -5,7 +5,8 @@
 #include <QDialog>
 #include <array>
 
-#include "curves/curve_table.hpp"
+#include "core/curve_table.hpp"
+#include "core/fan_result.hpp"
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,8 @@ public:
     void copy_grid() const;
     QString grid_text() const;
 
+    // The fan its title names.
+    const QString& designation() const { return designation_; }
     QTableWidget* grid() const { return grid_; }
     CurveGraphView* graph() const { return graph_; }
     QLabel* label(int n) const;  // Label1 .. Label7, Label10
@@ -51,6 +54,7 @@ private:
     void fill(const FanResultRec& fan);
     void show_curve_legend();
 
+    QString designation_;
     CurveGraphView* graph_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* label1_ = nullptr;

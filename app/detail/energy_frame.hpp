@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <array>
 
+#include "core/energy_values.hpp"
 #include "talvero/talvero.h"
 
 class QLabel;
@@ -20,6 +21,8 @@ public:
     void inizializza_testi();
     // The figures as the library gave them (code -1: the library has none).
     void show_figures(const EnergyFigures& figures);
+    // Shows values the core made.
+    void apply(const EnergyValues& values);
 
     QLabel* verdict() const { return verdict_; }
     QLabel* value(int i) const { return values_.at(static_cast<std::size_t>(i)); }  // 0 N, 1 overall, 2 target, 3 input, 4 FEI
@@ -35,12 +38,5 @@ private:
     QLabel* verdict_ = nullptr;
     QLabel* note_ = nullptr;
 };
-
-// The frame's texts: 0 title, 1..6 captions, 7 "total pressure", 8 pass,
-// 9 fail, 10 not available, 11.. the reasons of the statuses 1..11, then
-// kEnergyBasisText, what the figures rest on; in the language 1..5 (Deutsch,
-// English, Español, Français, Italiano), English otherwise.
-QString energy_text(int index, int language);
-inline constexpr int kEnergyBasisText = 22;
 
 }  // namespace soral

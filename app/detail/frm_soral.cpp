@@ -18,15 +18,17 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "detail/calcolo.hpp"
+#include "core/calcolo.hpp"
+#include "core/detail_values.hpp"
 #include "detail/energy_frame.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
-#include "shell/units_ui.hpp"
+#include "core/selection_state.hpp"
+#include "selection/frm_selezione.hpp"
+#include "core/bridge.hpp"
+#include "core/fan_archive.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
+#include "core/units_ui.hpp"
 #include "shell/window_actions.hpp"
 #include "units/units.hpp"
 
@@ -40,28 +42,6 @@ std::function<void()>& beep_slot()
 }
 
 QString td(int i) { return txt(Txt::fan_detail, i); }
-
-// r(x, n): half up with 0.4999999; r5(x, n): with 0.5.
-QString r(double x, int n) { return display_number(x, n, 0.4999999); }
-QString r5(double x, int n) { return display_number(x, n, 0.5); }
-
-// The default text of a single-precision value: its shortest form.
-QString as_stored(float v)
-{
-    QString text;
-    bool found = false;
-    for (int precision = 1; precision <= 9 && !found; ++precision) {
-        text = QString::number(v, 'g', precision);
-        found = !text.contains(QLatin1Char('e')) && text.toFloat() == v;
-    }
-    if (!found) text = QString::number(double(v), 'f', 0);
-    text.replace(QLatin1Char('.'), g().separators.decimal);
-    return text;
-}
-
-double conv(int q, int from, int to) { return talvero::units::conv(q, from, to); }
-
-const selection::DutyInput& duty_input() { return selection_state().input; }
 
 QString name_field(const QString& name)
 {
@@ -160,9 +140,7 @@ frmSoral::frmSoral(QWidget* parent)
     fill_values();
     c_cambia_->setText(td(36));
     bilog_ = true;
-    chart_reload() = true;
-    draw();
-    chart_reload() = false;
+    draw(true);
     // Key preview: every key released anywhere in the window comes here first.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -414,111 +392,68 @@ void frmSoral::inizializza_testi()
     trasm_in_[1]->setText(QStringLiteral("50"));
     trasm_in_[2]->setText(QStringLiteral("0"));
 
-    if (fan_.limit.left(8) == QLatin1String("TOO LEFT"))
-        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 7));
-    else if (fan_.limit.left(9) == QLatin1String("TOO RIGHT"))
-        messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 8));
+    const QString warning = range_warning(fan_.limit);
+    if (!warning.isEmpty()) messages().message(MessageKind::warning, txt(Txt::warning), warning);
 }
 
 void frmSoral::fill_values()
 {
-    for (int i = 11; i <= 14; ++i) set_red(label2_[static_cast<std::size_t>(i)], false);
-    const auto& v = fan_.v;
-    const auto& in = duty_input();
-    const bool us = g().imperial;
-    const double hp = talvero::units::imperial_factors()[3];
-
-    const int up = in.unit_of(kPressure);
-    const auto pressure = [&](double p) {
-        if (up == 0) return r(p, 0);
-        return r(p * conv(1, 0, up), up == 3 ? 2 : 0);
-    };
-    const int uq = in.unit_of(kFlow);
-    const auto flow = [&](double q) {
-        if (uq == 0) return r(q, 0);
-        if (uq == 1) return r(q * conv(0, 0, 1), 3);
-        return r(q * conv(0, 0, uq), 0);
-    };
-    const bool fahrenheit = in.unit_of(kTemperature) != 0;
-    const auto temperature = [&](float t) {
-        if (!fahrenheit) return as_stored(t);
-        return shortest_text(std::floor(t * conv(2, 0, 1) + conv(2, 0, 2)), g().separators.decimal);
-    };
-
-    label2_[0]->setText(fan_.name);
-    label2_[18]->setText(r(v[1] * 100.0, 1));
-    label2_[1]->setText(r(double(v[1]) * v[4] / v[3] * 100, 1));
-    label2_[2]->setText(pressure(v[4]));
-    label2_[3]->setText(pressure(v[5]));
-    label2_[4]->setText(pressure(v[3]));
-    for (int i : {1, 2, 3}) label3_[static_cast<std::size_t>(i)]->setText(input_unit_symbol(1, up));
-    label2_[5]->setText(us ? r(v[7] * hp, 3) : r(v[7], 3));
-    label2_[6]->setText(us ? r(v[8] * hp, 3) : r(v[8], 3));
-    label2_[7]->setText(flow(v[2]));
-    label3_[6]->setText(input_unit_symbol(0, uq));
-    label2_[8]->setText(us ? r(v[10] * talvero::units::imperial_factors()[12], 0) : r(v[10], 1));
-    label2_[9]->setText(r(v[6], 0));
-    const double eta = in.value[kMotorEfficiency] / 100;
-    const double sfp = double(v[7]) / v[2] / eta * 3600;
-    label2_[19]->setText(std::isfinite(sfp) ? r(sfp, 3) : QString());
-    label2_[11]->setText(us ? r(v[20] * hp, 1) : as_stored(v[20]));
-    label2_[12]->setText(as_stored(v[21]));
-    label2_[13]->setText(temperature(v[22]));
-    label2_[14]->setText(temperature(v[23]));
-    label3_[11]->setText(fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"));
-    label3_[12]->setText(label3_[11]->text());
-
-    if (fan_.limit == QLatin1String("OUT OF LIMIT")) {
-        label2_[10]->setText(txt(Txt::out_of_limits));
-        beep_slot()();
-        beep_slot()();
-        const float t = static_cast<float>(selection::to_base(in, kTemperature));
-        const std::array<bool, 4> flags = {v[8] > v[20], v[6] > v[21], t < v[22], t > v[23]};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (flags[k]) set_red(label2_[11 + k], true);
-    } else {
-        label2_[10]->clear();
-    }
-
-    if (v[11] > 0) {
-        label2_[15]->setText(r(v[11], 1));
-        label2_[16]->setText(r(v[29], 1));
-        for (std::size_t k = 0; k < 8; ++k) label4_[8 + k]->setText(r(v[30 + k], 1));
-    } else {
-        label2_[15]->clear();
-        label2_[16]->clear();
-        for (std::size_t k = 0; k < 8; ++k) label4_[8 + k]->clear();
-    }
-    if (v[12] > 0) {
-        label2_[20]->setText(r5(v[12], 1));
-        label2_[17]->setText(r5(v[38], 1));
-        for (std::size_t k = 0; k < 8; ++k) label4_[16 + k]->setText(r5(v[39 + k], 1));
-    } else {
-        label2_[20]->clear();
-        label2_[17]->clear();
-        for (std::size_t k = 0; k < 8; ++k) label4_[16 + k]->clear();
-    }
-
-    const bool noise_file = !archive_file(archive_name(fan_.name), QStringLiteral(".NSE")).isEmpty();
-    image2_->setVisible(noise_file);
-    image1_->setVisible(!noise_file);
-
-    const int outlet = static_cast<int>(selection_state().duty.outlet) == 1 ? 1 : 2;
-    energy_frame_->show_figures(bridge().energy_figures(fan_, outlet));
+    values_ = detail_values(fan_, selection_state());
+    apply(values_);
 }
 
-void frmSoral::draw()
+void frmSoral::apply(const DetailValues& d)
 {
-    chart_->redraw([this](chart::Surface& s) { soral::draw_chart(bilog_, fan_, s); });
+    label2_[0]->setText(d.name);
+    // Caption, value and unit labels of each row, as the window definition numbers them.
+    const std::array<std::array<int, 3>, working_rows> working = {
+        {{10, 18, 16}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 4, 3}, {5, 5, 4}, {6, 6, 5}, {7, 7, 6}, {8, 8, 7}, {9, 9, 8}}};
+    const auto show = [this](const std::array<int, 3>& labels, const ValueRow& row) {
+        label1_[static_cast<std::size_t>(labels[0])]->setText(row.caption);
+        label2_[static_cast<std::size_t>(labels[1])]->setText(row.value);
+        label3_[static_cast<std::size_t>(labels[2])]->setText(row.unit);
+    };
+    for (std::size_t k = 0; k < working.size(); ++k) show(working[k], d.working[k]);
+    show({20, 19, 17}, d.specific_fan_power);
+    const std::array<std::array<int, 3>, limit_rows> limits = {{{11, 11, 9}, {12, 12, 10}, {13, 13, 11}, {14, 14, 12}}};
+    for (std::size_t k = 0; k < limits.size(); ++k) {
+        show(limits[k], d.limits[k]);
+        set_red(label2_[static_cast<std::size_t>(limits[k][1])], d.limits[k].red);
+    }
+
+    label2_[10]->setText(d.out_of_limits);
+    if (!d.out_of_limits.isEmpty()) {
+        beep_slot()();
+        beep_slot()();
+    }
+
+    const SoundValues& s = d.sound;
+    label2_[15]->setText(s.outlet_dba);
+    label2_[16]->setText(s.outlet_db);
+    label2_[20]->setText(s.inlet_dba);
+    label2_[17]->setText(s.inlet_db);
+    for (std::size_t k = 0; k < 8; ++k) {
+        label4_[k]->setText(s.bands[k]);
+        label4_[8 + k]->setText(s.outlet_bands[k]);
+        label4_[16 + k]->setText(s.inlet_bands[k]);
+    }
+    image2_->setVisible(s.noise_file);
+    image1_->setVisible(!s.noise_file);
+
+    energy_frame_->apply(d.energy);
+}
+
+void frmSoral::draw(bool reload)
+{
+    if (reload) load_chart(chart_state(), fan_, bilog_, chart_units());
+    chart_->redraw([this](chart::Surface& s) { soral::draw_chart(chart_state(), fan_, s); });
 }
 
 void frmSoral::toggle_mode()
 {
     bilog_ = !bilog_;
     c_cambia_->setText(bilog_ ? td(36) : td(37));
-    chart_reload() = true;
-    draw();
-    chart_reload() = false;
+    draw(true);
 }
 
 void frmSoral::chart_click(QPointF at)
@@ -533,7 +468,7 @@ void frmSoral::chart_click(QPointF at)
     duty.total_pressure = duty_point.y();
     bridge().calculate_fan(fan_.name, duty, fan_);
     fill_values();
-    draw();
+    draw(false);
 }
 
 void frmSoral::show_readout(QPointF pixel)
@@ -565,7 +500,7 @@ BeltChoices frmSoral::belt_choices() const
     return c;
 }
 
-void frmSoral::draw_chart_on(chart::Surface& surface) { soral::draw_chart(bilog_, fan_, surface); }
+void frmSoral::draw_chart_on(chart::Surface& surface) { soral::draw_chart(chart_state(), fan_, surface); }
 
 const QImage& frmSoral::chart_image() const { return chart_->image(); }
 

@@ -12,7 +12,8 @@
 #include <functional>
 
 #include "chart/surface.hpp"
-#include "shell/fan_result.hpp"
+#include "core/detail_values.hpp"
+#include "core/fan_result.hpp"
 
 class QComboBox;
 class QGroupBox;
@@ -73,10 +74,10 @@ public:
     // Captions, the belt frame's defaults, and the warning for a working
     // point left or right of the recommended range.
     void inizializza_testi();
-    // Every value row from the window's fan.
+    // Every value row from the window's fan: the core's values, then applied.
     void fill_values();
-    // The chart of the window's fan, reloading its curves when chart_reload is set.
-    void draw();
+    // The chart of the window's fan, first reading its curves again when `reload`.
+    void draw(bool reload);
     // C_cambia: bilogarithmic <-> linear, with a reload.
     void toggle_mode();
     // A press at `chart` (the chart's user scale): the working point moves there.
@@ -84,6 +85,8 @@ public:
 
     // What other windows read.
     const FanResultRec& fan() const { return fan_; }
+    // What the window shows of its fan, as fill_values last made it.
+    const DetailValues& values() const { return values_; }
     bool bilog() const { return bilog_; }
     BeltChoices belt_choices() const;
     // The chart as it stands (no reload) drawn onto another surface, for
@@ -129,12 +132,14 @@ protected:
 
 private:
     void build();
+    void apply(const DetailValues& values);
     void update_buttons();
     bool key_released(QKeyEvent* event);
     void show_readout(QPointF pixel);
     void exit_window();
 
     FanResultRec fan_;
+    DetailValues values_;
     bool bilog_ = true;
 
     std::array<QLabel*, 21> label1_{};

@@ -4,8 +4,12 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <span>
+
+#include "emf/emf_check.hpp"
 
 extern "C" {
 #include <emf2svg.h>
@@ -14,36 +18,9 @@ extern "C" {
 namespace soral {
 namespace {
 
-constexpr qsizetype kHeaderMinimum = 88;  // EMR_HEADER up to and including nHandles/sReserved
-constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
-
-qint32 i32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
-quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-
-// Checks what the converter trusts without looking: the header record and
-// the chain of record sizes up to EMR_EOF, every one inside the file.
-bool well_formed(const QByteArray& emf)
-{
-    if (emf.size() < kHeaderMinimum || u32(emf, 0) != 1 || u32(emf, 40) != kEmfSignature) return false;
-    qsizetype at = 0;
-    while (at + 8 <= emf.size()) {
-        const quint32 type = u32(emf, at), size = u32(emf, at + 4);
-        if (size < 8 || size % 4 != 0 || size > quint32(emf.size() - at)) return false;
-        if (type == 14) return true;  // EMR_EOF
-        at += size;
-    }
-    return false;
-}
-
-QSizeF own_size(const QByteArray& emf)
-{
-    // rclFrame in 0.01 mm, drawn at 96 pixels to the inch.
-    const double fw = i32(emf, 32) - i32(emf, 24), fh = i32(emf, 36) - i32(emf, 28);
-    if (fw > 0 && fh > 0) return {fw * 96.0 / 2540.0, fh * 96.0 / 2540.0};
-    const double bw = i32(emf, 16) - i32(emf, 8) + 1, bh = i32(emf, 20) - i32(emf, 12) + 1;
-    if (bw > 0 && bh > 0) return {bw, bh};
-    return {};
-}
+// The clipboard's bitmap is drawn at twice the picture's size, or smaller
+// when that would pass this many pixels (a bitmap of 128 MB).
+constexpr double kMaxBitmapPixels = 32e6;
 
 QByteArray convert(const QByteArray& emf)
 {
@@ -51,7 +28,8 @@ QByteArray convert(const QByteArray& emf)
     char no_namespace[] = "";
     options.nameSpace = no_namespace;
     options.verbose = false;
-    options.emfplus = true;
+    // No drawing holds EMF+ records, and their parser is the least careful part.
+    options.emfplus = false;
     options.svgDelimiter = true;
     QByteArray input = emf;  // the converter takes a writable buffer
     char* out = nullptr;
@@ -76,22 +54,37 @@ EmfPicture EmfPicture::from_file(const QString& path)
 {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    // Larger files are refused unread.
+    const talvero::emf::Limits limits;
+    if (f.size() > static_cast<qint64>(limits.max_bytes)) {
+        EmfPicture p;
+        p.problem_ = QStringLiteral("file of %1 bytes is larger than %2 MB")
+                         .arg(f.size())
+                         .arg(static_cast<qulonglong>(limits.max_bytes / (1024 * 1024)));
+        return p;
+    }
     return from_bytes(f.readAll());
 }
 
 EmfPicture EmfPicture::from_bytes(const QByteArray& emf)
 {
     EmfPicture p;
-    if (!well_formed(emf)) return p;
-    const QSizeF size = own_size(emf);
-    if (size.isEmpty()) return p;
+    const auto check = talvero::emf::check_metafile(
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(emf.constData()),
+                                       static_cast<std::size_t>(emf.size())));
+    if (!check.ok()) {
+        p.problem_ = QString::fromStdString(check.problem);
+        return p;
+    }
     QByteArray svg = convert(emf);
-    if (svg.isEmpty()) return p;
-    auto renderer = std::make_shared<QSvgRenderer>(svg);
-    if (!renderer->isValid()) return p;
+    auto renderer = svg.isEmpty() ? nullptr : std::make_shared<QSvgRenderer>(svg);
+    if (!renderer || !renderer->isValid()) {
+        p.problem_ = QStringLiteral("the converter cannot read the drawing");
+        return p;
+    }
     p.emf_ = emf;
     p.svg_ = std::move(svg);
-    p.size_ = size;
+    p.size_ = QSizeF(check.width_px, check.height_px);
     p.renderer_ = std::move(renderer);
     return p;
 }
@@ -121,7 +114,9 @@ std::unique_ptr<QMimeData> EmfPicture::mime_data() const
     data->setData(kEmfMimeType, emf_);
     data->setData(kEmfMimeTypeRegistered, emf_);
     data->setData(QStringLiteral("image/svg+xml"), svg_);
-    data->setImageData(image(2.0));
+    const double area = size_.width() * size_.height();
+    // (Slightly under the limit, so that rounding to whole pixels stays within it.)
+    data->setImageData(image(area > 0 ? std::min(2.0, 0.999 * std::sqrt(kMaxBitmapPixels / area)) : 2.0));
     return data;
 }
 

@@ -27,11 +27,15 @@ public:
     EmfPicture& operator=(EmfPicture&&) noexcept;
 
     // Reads and converts a metafile; a missing, unreadable or damaged file
-    // gives a null picture (nothing is drawn), never a crash.
+    // gives a null picture (nothing is drawn), never a crash. A file is
+    // converted only after talvero::emf::check_metafile passed it whole.
     static EmfPicture from_file(const QString& path);
     static EmfPicture from_bytes(const QByteArray& emf);
 
     bool is_null() const { return !renderer_; }
+    // Why a file that exists was not drawn (English, one line as the data
+    // kit's check writes it); empty for a drawing and for a missing file.
+    const QString& problem() const { return problem_; }
     const QByteArray& emf() const { return emf_; }
     const QByteArray& svg() const { return svg_; }
 
@@ -54,6 +58,7 @@ private:
     QByteArray emf_;
     QByteArray svg_;
     QSizeF size_;
+    QString problem_;
     std::shared_ptr<QSvgRenderer> renderer_;
 };
 

@@ -17,9 +17,9 @@
 
 #include "offer/grid_edit.hpp"
 #include "shell/dialogs.hpp"
-#include "shell/global.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 namespace soral::offer {
 

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "offer/basket.hpp"
+#include "core/basket.hpp"
 
 class QGroupBox;
 class QLabel;

@@ -22,10 +22,10 @@
 #include "offer/frm_printbox.hpp"
 #include "offer/grid_edit.hpp"
 #include "shell/dialogs.hpp"
-#include "shell/global.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/settings.hpp"
-#include "shell/testi.hpp"
+#include "core/settings.hpp"
+#include "core/testi.hpp"
 
 namespace soral::offer {
 

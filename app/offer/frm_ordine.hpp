@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
-#include "offer/offer_logic.hpp"
-#include "offer/reports.hpp"
+#include "core/offer_logic.hpp"
+#include "print/reports.hpp"
 #include "shell/shell_window.hpp"
 
 class QCheckBox;

@@ -16,12 +16,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "offer/offer_texts.hpp"
+#include "core/offer_texts.hpp"
 #include "shell/dialogs.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
 #include "shell/printer.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 namespace soral::offer {
 
@@ -30,10 +30,10 @@ constexpr int kNotesLength = 300;
 constexpr int kFieldLength = 30;
 }  // namespace
 
-PrintOptions& print_options()
+bool run_report(QPrinter& printer, const ReportJob& job)
 {
-    static PrintOptions options;
-    return options;
+    printer.setPageOrientation(job.orientation);
+    return paint_report(printer, job, print_options());
 }
 
 bool printer_available()
@@ -193,7 +193,7 @@ void frm_printbox::preview_pressed()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         p->setPageOrientation(job_.orientation);
         QPainter painter(p);
-        if (job_.paint) job_.paint(painter, *p);
+        if (job_.paint) job_.paint(painter, *p, print_options());
     });
     preview.resize(900, 900);
     preview.exec();

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "offer/reports.hpp"
+#include "print/reports.hpp"
+
+class QPrinter;
 
 class QGroupBox;
 class QLabel;
@@ -16,17 +18,12 @@ class QPushButton;
 
 namespace soral::offer {
 
-// The dialog's texts, kept for the whole run.
-struct PrintOptions {
-    QString notes;
-    QString customer;
-    QString project;
-    QString reference;
-};
-PrintOptions& print_options();
-
 // True when the system has a printer the program can print on.
 bool printer_available();
+
+// Runs the job on `printer` (its own page size, the job's orientation) with
+// the program's print options; false when the printer could not be started.
+bool run_report(QPrinter& printer, const ReportJob& job);
 
 class frm_printbox : public QDialog {
 public:

@@ -2,8 +2,8 @@
 // to open the basket and the printouts.
 #pragma once
 
-#include "offer/basket.hpp"
-#include "offer/reports.hpp"
+#include "core/basket.hpp"
+#include "print/reports.hpp"
 
 class QWidget;
 

@@ -21,14 +21,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/messages.hpp"
-#include "shell/settings.hpp"
-#include "shell/testi.hpp"
-#include "shell/ui_texts.hpp"
-#include "shell/units_ui.hpp"
+#include "core/messages.hpp"
+#include "core/settings.hpp"
+#include "core/testi.hpp"
+#include "core/ui_texts.hpp"
+#include "core/units_ui.hpp"
 #include "units/units.hpp"
 
 namespace soral {
@@ -93,12 +93,6 @@ private:
 }  // namespace
 
 // ---- shared state ---------------------------------------------------------
-
-SelectionState& selection_state()
-{
-    static SelectionState state;
-    return state;
-}
 
 namespace {
 FanDetailOpener& opener_slot()

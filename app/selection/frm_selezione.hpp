@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "selection/selection_state.hpp"
+#include "core/selection_state.hpp"
 #include "shell/shell_window.hpp"
 
 class QComboBox;
@@ -22,6 +22,13 @@ class QRadioButton;
 class QTableWidget;
 
 namespace soral {
+
+// The fan detail window registers how it opens (modal, for `current_fan` of
+// the bridge); until then the selection window cannot open a fan and keeps
+// its Details button disabled.
+using FanDetailOpener = std::function<void(QWidget* parent)>;
+void set_fan_detail_opener(FanDetailOpener opener);
+const FanDetailOpener& fan_detail_opener();
 
 // An input field: a line edit whose key filter admits only what the field
 // may hold and which shows its value in full while edited and with its

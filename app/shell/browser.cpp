@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "shell/files.hpp"
-#include "shell/global.hpp"
+#include "core/files.hpp"
+#include "core/global.hpp"
+#include "core/ui_texts.hpp"
 #include "shell/icons.hpp"
-#include "shell/ui_texts.hpp"
 
 namespace soral {
 

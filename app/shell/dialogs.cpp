@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
-#include "shell/ui_texts.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
+#include "core/ui_texts.hpp"
 
 namespace soral {
 

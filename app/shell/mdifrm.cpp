@@ -18,13 +18,13 @@
 
 #include "shell/browser.hpp"
 #include "shell/dialogs.hpp"
-#include "shell/files.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
+#include "core/files.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
 #include "shell/printer.hpp"
-#include "shell/settings.hpp"
+#include "core/settings.hpp"
 #include "shell/shell_window.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 namespace soral {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "shell/dialogs.hpp"
-#include "shell/global.hpp"
+#include "core/global.hpp"
 
 namespace soral {
 

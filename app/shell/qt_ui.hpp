@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/startup.hpp"
+#include "core/startup.hpp"
 
 #include <QMessageBox>
 

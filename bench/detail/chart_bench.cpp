@@ -6,19 +6,19 @@
 // - reload_and_draw: reading the archive record, evaluating every curve and
 //   drawing, as at opening or at a change of mode;
 // - sound_lines: the library's share of each drawing.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#include "detail/calcolo.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
+#include "core/calcolo.hpp"
+#include "core/selection_state.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
 #include "../program_bench.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 namespace {
 
@@ -31,16 +31,15 @@ void draw_into(QImage& image)
     image.fill(Qt::white);
     QPainter p(&image);
     soral::chart::PainterSurface s(p, QRectF(0, 0, 800, 600), QFont(QStringLiteral("Arial"), 8));
-    soral::draw_chart(bilog, fan, s);
+    soral::draw_chart(soral::chart_state(), fan, s);
 }
 
 void redraw_after_click(benchmark::State& state)
 {
     bilog = state.range(0) != 0;
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-    soral::chart_reload() = true;
+    soral::load_chart(soral::chart_state(), fan, bilog, soral::chart_units());
     draw_into(image);
-    soral::chart_reload() = false;
     EngineDuty duty = soral::selection_state().duty;
     duty.pressure_option = 2;
     duty.static_pressure = 0;
@@ -63,10 +62,9 @@ BENCHMARK(redraw_after_click)->Arg(1)->Arg(0)->ArgName("bilog")->Unit(benchmark:
 // The library's part of every drawing: the lines of constant sound power.
 void sound_lines(benchmark::State& state)
 {
-    soral::chart_reload() = true;
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    soral::load_chart(soral::chart_state(), fan, bilog, soral::chart_units());
     draw_into(image);
-    soral::chart_reload() = false;
     const soral::chart::ChartState& st = soral::chart_state();
     for (auto _ : state)
         for (const auto& g : st.sound)
@@ -81,9 +79,8 @@ void reload_and_draw(benchmark::State& state)
     bilog = state.range(0) != 0;
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        soral::chart_reload() = true;
+        soral::load_chart(soral::chart_state(), fan, bilog, soral::chart_units());
         draw_into(image);
-        soral::chart_reload() = false;
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -94,8 +91,8 @@ BENCHMARK(reload_and_draw)->Arg(1)->Arg(0)->ArgName("bilog")->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink);
+    QGuiApplication app(argc, argv);
+    if (!bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink)) return 1;
     soral::bridge().set_library_candidates({QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so")});
 
     // The best fan of the series with a noise data file at 10000 m³/h, 500 Pa.

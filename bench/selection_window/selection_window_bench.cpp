@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "selection/frm_selezione.hpp"
-#include "shell/bridge.hpp"
-#include "shell/catalog.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/catalog.hpp"
+#include "core/global.hpp"
 #include "../program_bench.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 namespace {
 
@@ -37,8 +37,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink);
-    if (!soral::read_product_list()) return 1;
+    if (!bench::start_program(QStringLiteral(TALVERO_RUN_DIR), sink)) return 1;
     for (soral::ProductEntry& e : soral::g().product_list) e.selected = true;
     // Only the selection export is needed here; the library stays loaded.
     QLibrary library(QStringLiteral(TALVERO_BIN_DIR "/libtalvero.so"));

@@ -1,6 +1,6 @@
 #include "curves/graphs.hpp"
 
-#include "curves/lookup.hpp"
+#include "frame/lookup.hpp"
 #include "frame/finite.hpp"
 #include "frame/boundary.hpp"
 #include "talvero/talvero.h"

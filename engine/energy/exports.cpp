@@ -2,9 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 
 #include "energy/facts.hpp"
 #include "energy/figures.hpp"
@@ -19,31 +18,21 @@ namespace talvero::energy {
 
 namespace {
 
-// A facts file is a few lines; anything much longer is not one.
-constexpr std::size_t kMaxFactsBytes = 64 * 1024;
-
 struct FactsRead {
     int status = TALVERO_ENERGY_NO_FILE;
     SeriesFacts facts;
 };
 
-Made<FactsRead> read_facts_file(const std::filesystem::path& path)
+Made<FactsRead> read_facts_memo(const std::filesystem::path& path)
 {
+    FactsFile file = read_facts_file(path);
     FactsRead r;
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    text.resize(kMaxFactsBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    // A file that could not be opened or read is tried again next time.
-    const bool whole = in.is_open() && !in.bad();
-    r.status = TALVERO_ENERGY_DAMAGED;
-    if (in.bad() || text.size() > kMaxFactsBytes) return {r, whole, sizeof r};
-    const auto facts = parse_facts(text);
-    if (!facts) return {r, whole, sizeof r};
-    r.facts = *facts;
-    r.status = TALVERO_ENERGY_OK;
-    return {r, whole, sizeof r};
+    r.status = file.status;
+    r.facts = std::move(file.facts);
+    // Only good facts are kept: a damaged file, one that could not be read
+    // or one that vanished under the read is read again next time.
+    const bool keep = file.status == TALVERO_ENERGY_OK;
+    return {std::move(r), keep, sizeof r};
 }
 
 // Every fan of a series shares its facts file: it is read once and kept
@@ -56,8 +45,8 @@ FactsRead read_facts(const DataFolder& folder, std::string_view designation)
     if (name.empty()) return {};
     const auto file = folder.find(name);
     if (!file) return {};
-    if (!file->stamp) return *facts_files.get(file->path, read_facts_file);
-    return *facts_files.get(file->path, file->stamp, read_facts_file);
+    if (!file->stamp) return *facts_files.get(file->path, read_facts_memo);
+    return *facts_files.get(file->path, file->stamp, read_facts_memo);
 }
 
 bool finite_all(std::initializer_list<double> values)

@@ -3,9 +3,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "frame/text.hpp"
+#include "talvero/talvero.h"
+#include "text/utf8_bom.hpp"
 
 namespace talvero::energy {
 
@@ -38,7 +42,7 @@ std::optional<Motor> parse_motor(std::string_view value)
     double percent = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
     if (ec != std::errc{} || end != value.data() + value.size()) return std::nullopt;
-    if (!(percent > 0 && percent <= 100)) return std::nullopt;
+    if (!(percent >= kMinMotorPercent && percent <= kMaxMotorPercent)) return std::nullopt;
     return Motor{Motor::Kind::fixed, percent / 100.0, std::string(value)};
 }
 
@@ -48,17 +52,19 @@ std::optional<SeriesFacts> parse_facts(std::string_view text, std::string* error
 {
     SeriesFacts facts;
     std::size_t number = 0;
+    text = talvero::text::without_utf8_bom(text);
     auto fail = [&](std::string_view why) -> std::optional<SeriesFacts> {
         if (error) *error = "line " + std::to_string(number) + ": " + std::string(why);
         return std::nullopt;
     };
     while (!text.empty()) {
         ++number;
-        const std::size_t eol = text.find('\n');
+        const std::size_t eol = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (eol == std::string_view::npos) text = {};
+        else text = text.substr(eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1));
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
@@ -85,12 +91,57 @@ std::optional<SeriesFacts> parse_facts(std::string_view text, std::string* error
         } else if (key == "motor") {
             if (facts.motor) return fail("motor given twice");
             facts.motor = parse_motor(value);
-            if (!facts.motor) return fail("motor is neither a class IEn nor an efficiency in percent");
+            if (!facts.motor)
+                return fail("motor \"" + std::string(value) + "\" is neither a class IEn nor an efficiency of " +
+                            std::to_string(static_cast<int>(kMinMotorPercent)) + " to " +
+                            std::to_string(static_cast<int>(kMaxMotorPercent)) + " percent");
         } else {
             return fail("unknown key \"" + key + "\"");
         }
     }
     return facts;
+}
+
+FactsFile read_facts_file(const std::filesystem::path& path)
+{
+    FactsFile r;
+    r.status = TALVERO_ENERGY_DAMAGED;
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        r.status = TALVERO_ENERGY_NO_FILE;
+        r.error = "names no file (a broken link?)";
+        return r;
+    }
+    if (type == std::filesystem::file_type::directory) {
+        r.error = "is a folder, not a facts file";
+        return r;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        r.error = "is not a regular file";
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.error = "cannot be read";
+        return r;
+    }
+    std::string text(kMaxFactsBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        r.error = "cannot be read";
+        return r;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFactsBytes) {
+        r.error = "is longer than " + std::to_string(kMaxFactsBytes / 1024) + " KB: not a facts file";
+        return r;
+    }
+    auto facts = parse_facts(text, &r.error);
+    if (!facts) return r;
+    r.facts = std::move(*facts);
+    r.status = TALVERO_ENERGY_OK;
+    return r;
 }
 
 std::optional<double> motor_efficiency(const Motor& motor, double output_kw)

@@ -9,6 +9,8 @@
 //   motor = IE3            (or the motor efficiency in percent, e.g. 91.4)
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,33 @@ struct SeriesFacts {
     std::optional<Motor> motor;
 };
 
-// Reads the text of a facts file. Empty, with `error` set to the line and its
-// fault, when a line cannot be read: an unknown key, a value not among those
-// listed, a key given twice, or a motor efficiency outside (0, 100] percent.
+// A motor efficiency in percent is taken from 10 to 100: no motor of a fan
+// of 125 W or more runs below 10 %, and a smaller figure is rather a fraction
+// written where the percent belongs (0.914 for 91.4 %).
+inline constexpr double kMinMotorPercent = 10;
+inline constexpr double kMaxMotorPercent = 100;
+
+// A facts file is a few lines; anything longer is not one.
+inline constexpr std::size_t kMaxFactsBytes = 64 * 1024;
+
+// Reads the text of a facts file. Lines end in LF, CRLF or CR alone (files
+// written on an old Mac); a leading UTF-8 byte-order mark is skipped. Empty,
+// with `error` set to the line and its fault, when a line cannot be read: an
+// unknown key, a value not among those listed, a key given twice, or a motor
+// efficiency outside the range above.
 std::optional<SeriesFacts> parse_facts(std::string_view text, std::string* error = nullptr);
+
+// A facts file as the library reads it: `status` is TALVERO_ENERGY_OK with
+// the facts, TALVERO_ENERGY_NO_FILE when `path` names nothing, or
+// TALVERO_ENERGY_DAMAGED with `error` saying why (a folder or another thing
+// that is no file, unreadable, longer than kMaxFactsBytes, a bad line). The
+// data kit's check reports exactly these faults.
+struct FactsFile {
+    int status = 0;
+    SeriesFacts facts;
+    std::string error;
+};
+FactsFile read_facts_file(const std::filesystem::path& path);
 
 // Efficiency (fraction) of the motor delivering `output_kw`; empty for a
 // motor class without an efficiency curve here.

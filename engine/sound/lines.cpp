@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "curves/lookup.hpp"
+#include "frame/lookup.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
 #include "frame/finite.hpp"

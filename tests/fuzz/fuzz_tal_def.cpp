@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 
-#include "shell/settings.hpp"
+#include "core/settings.hpp"
 #include "support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,7 +1,7 @@
 // tal_lang.ini, the custom language file, read over the label tables.
 #include <QString>
 
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 #include "support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

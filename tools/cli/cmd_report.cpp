@@ -1,49 +1,39 @@
 // talvero report: the fan data sheet, the curve table or the belt drive
-// report of one fan at a duty as an A4 PDF, printed headless by the desktop
-// program's own windows and report code. The fan is found the way a user
-// finds it: its series is selected at the duty, the fan detail window opens
-// on it and its Print, Curves or Standard button does the rest.
-#include <QApplication>
-#include <QComboBox>
+// report of one fan at a duty as an A4 PDF, computed by the program core and
+// printed by its print module, without a window: the fan is found the way a
+// user finds it (its series is selected at the duty), then the report is
+// built from the same values the fan detail, curve table and belt drive
+// windows show and print.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QPainter>
-#include <QTableWidget>
-#include <QTemporaryFile>
+#include <QGuiApplication>
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "belt/belt_windows.hpp"
-#include "belt/frm_trasmiss.hpp"
 #include "cli.hpp"
-#include "curves/curve_table.hpp"
-#include "curves/frm_vcurves.hpp"
-#include "detail/frm_soral.hpp"
+#include "core/belt_logic.hpp"
+#include "core/bridge.hpp"
+#include "core/calcolo.hpp"
+#include "core/curve_table.hpp"
+#include "core/detail_values.hpp"
+#include "core/fan_drawing.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/selection_logic.hpp"
+#include "core/selection_state.hpp"
+#include "core/testi.hpp"
 #include "duty_args.hpp"
-#include "offer/frm_printbox.hpp"
-#include "offer/offer_windows.hpp"
-#include "offer/reports.hpp"
-#include "selection/selection_logic.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/catalog.hpp"
-#include "shell/files.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/settings.hpp"
-#include "shell/startup.hpp"
-#include "shell/testi.hpp"
+#include "headless.hpp"
+#include "print/reports.hpp"
+#include "print/sheets.hpp"
 #include "talvero/talvero.h"
 #include "units/units.hpp"
 
@@ -53,52 +43,13 @@ namespace {
 namespace fs = std::filesystem;
 using soral::g;
 
-// What the windows would tell the user in a message box, kept to be said on
-// the error stream.
-class CollectedMessages : public soral::MessageSink {
-public:
-    std::vector<std::string> said;
-    void message(const QString& title, const QString& text) override
-    {
-        QString line = title.trimmed();
-        if (!line.isEmpty() && !text.trimmed().isEmpty()) line += QStringLiteral(": ");
-        line += text.trimmed();
-        said.push_back(line.simplified().toStdString());
-    }
-    bool ask(const QString&, const QString&) override { return false; }
-    std::string joined() const
-    {
-        std::string out;
-        for (const std::string& s : said) out += (out.empty() ? "" : "; ") + s;
-        return out;
-    }
-};
-
-// Installs the sink for the run and restores the default one afterwards.
-struct SinkScope {
-    explicit SinkScope(soral::MessageSink* sink) { soral::set_messages(sink); }
-    ~SinkScope() { soral::set_messages(nullptr); }
-    SinkScope(const SinkScope&) = delete;
-    SinkScope& operator=(const SinkScope&) = delete;
-};
-
-// The library this tool is linked with, handed to the program's bridge
-// instead of the copy the program loads by file name.
-soral::EngineApi linked_library()
+// A message as the program would show it in a box, on one line.
+std::string said(const QString& title, const QString& text)
 {
-    soral::EngineApi a;
-    a.standards = &::GET_STANDARDS_FANALONE;
-    a.accessory = &::GET_ACCESSORY;
-    a.arc_version = &::GET_ARC_VERSION;
-    a.fan_alone = &::GET_CALCULATION_FANALONE;
-    a.multi_fans = &::GET_CALCULATION_MULTIFANS;
-    a.belt = &::GET_CALCULATION_BELT;
-    a.multi_belt = &::GET_CALCULATION_MULTI_BELT;
-    a.curves = &::GET_PCURVES;
-    a.press_db = &::PRESS_DB_CONST;
-    a.points_db = &::POINTS_DB_CONST;
-    a.energy = &::GET_ENERGY_FIGURES;
-    return a;
+    QString line = title.trimmed();
+    if (!line.isEmpty() && !text.trimmed().isEmpty()) line += QStringLiteral(": ");
+    line += text.trimmed();
+    return line.simplified().toStdString();
 }
 
 std::string upper(std::string s)
@@ -113,61 +64,6 @@ std::string trimmed(std::string s)
     s.erase(s.find_last_not_of(' ') + 1);
     s.erase(0, s.find_first_not_of(' '));
     return s;
-}
-
-// The program's state as its start-up leaves it, without its questions: the
-// settings file beside the data folder (read, never written), the labels of
-// the language, the product tables.
-void start_program(const std::optional<int>& language, const std::optional<int>& system, CollectedMessages& sink)
-{
-    soral::Global& s = g();
-    // The settings file lies where the program would start: the folder the
-    // tool was started in, or the folder holding the one --data-dir names
-    // (the tool then works beside a link to it).
-    std::error_code ec;
-    const bool data_dir_given = fs::current_path(ec) != start_directory();
-    if (data_dir_given) {
-        fs::path given = fs::read_symlink(fs::current_path(ec) / "TALVERO_IT", ec).lexically_normal();
-        if (given.filename().empty()) given = given.parent_path();
-        s.data_dir = QString::fromStdString(given.string());
-        s.start_dir = QString::fromStdString(given.parent_path().string());
-    } else {
-        s.start_dir = QDir::currentPath();
-        s.data_dir = soral::data_dir_of(s.start_dir);
-    }
-    if (!QFileInfo(s.data_dir).isDir()) throw Failure("no data folder TALVERO_IT here; give its place with --data-dir DIR");
-    s.separators = soral::locale_separators();
-    s.custom_language = !soral::find_path(s.start_dir, QStringLiteral("tal_lang.ini")).isEmpty();
-    s.settings = soral::UserSettings{};
-    if (soral::settings_exist(s.start_dir) && !soral::read_settings().ok) {
-        s.settings = soral::UserSettings{};
-        sink.said.push_back("tal_def.ini cannot be read: the report has no company and uses the defaults");
-    }
-
-    int lang = language.value_or(s.settings.language);
-    if (lang < 1 || lang > 6 || (lang == 6 && !s.custom_language)) {
-        if (language == 6) throw UsageError("--language CUS needs tal_lang.ini beside the data folder");
-        lang = 2;  // no usable setting: English, as the program's first start proposes
-    }
-    s.settings.language = static_cast<qint16>(lang);
-    if (soral::load_startup_labels(lang, s.start_dir, sink) != soral::LabelLoad::ok)
-        throw Failure("the texts of the language cannot be read" + (sink.said.empty() ? "" : ": " + sink.joined()));
-
-    if (system) {
-        s.settings.measure_system = static_cast<qint16>(*system);
-        const auto units = talvero::units::default_units(*system);
-        for (std::size_t i = 0; i < units.size(); ++i) s.settings.default_units[i] = static_cast<qint16>(units[i]);
-    } else if (!soral::settings_exist(s.start_dir)) {
-        const auto units = talvero::units::default_units(0);
-        for (std::size_t i = 0; i < units.size(); ++i) s.settings.default_units[i] = static_cast<qint16>(units[i]);
-    }
-    s.imperial = s.settings.measure_system == 1;
-
-    soral::ProductTables products = soral::read_product_tables(s.data_dir);
-    if (!products.ok) throw Failure((products.title + QStringLiteral(": ") + products.message).toStdString());
-    s.product_list = std::move(products.products);
-    s.catalog = std::move(products.families);
-    s.duty_defaults = soral::default_duty();
 }
 
 // The selection window's inputs as a user would type them: each value in the
@@ -271,28 +167,17 @@ void select_fan(const std::string& designation, CollectedMessages& sink)
     throw Failure(message);
 }
 
-// Writes the job to `file` through a temporary file beside it, so that a
-// failed print leaves neither a partial nor an empty file.
-void write_pdf(const soral::offer::ReportJob& job, const std::string& output)
+// Writes the job to `output` (relative to the folder the tool started in),
+// whole or not at all: a failed print leaves neither a partial nor an empty
+// file, and an existing file is replaced only on success.
+void write_pdf(const soral::offer::ReportJob& job, const soral::offer::PrintOptions& options, const std::string& output)
 {
     const fs::path target = start_directory() / fs::path(output);
     std::error_code ec;
     if (fs::is_directory(target, ec)) throw Failure("cannot write " + output + ": it is a folder");
-    const fs::path folder = target.parent_path();
-    QTemporaryFile temporary(QString::fromStdString((folder / ".talvero-report-XXXXXX.pdf").string()));
-    if (!temporary.open())
-        throw Failure("cannot write " + output + ": " + temporary.errorString().toStdString());
-    temporary.close();
-    const QString error = soral::offer::report_to_pdf(job, temporary.fileName());
-    QFile written(temporary.fileName());
-    QByteArray head;
-    if (written.open(QIODevice::ReadOnly)) head = written.read(5);
-    written.close();
-    if (!error.isEmpty() || head != "%PDF-") throw Failure("cannot write " + output + ": the PDF could not be made");
-    fs::rename(fs::path(temporary.fileName().toStdString()), target, ec);
-    if (ec) throw Failure("cannot write " + output + ": " + ec.message());
-    temporary.setAutoRemove(false);
-    // The temporary file was private; the report gets the usual permissions.
+    if (!soral::offer::report_to_pdf(job, QString::fromStdString(target.string()), options).isEmpty())
+        throw Failure("cannot write " + output + ": the PDF could not be made");
+    // A report gets the usual permissions, whatever the temporary file had.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     fs::permissions(target, static_cast<fs::perms>(0666 & ~mask), ec);
@@ -369,91 +254,79 @@ int run_report(const std::vector<std::string>& given, Context& context)
     if (args.has("us-units")) system = 1;
     if (args.has("metric")) system = 0;
 
-    // The windows paint with Qt Widgets; without a display they paint offscreen.
+    // Fonts and the PDF writer need Qt Gui's application, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(qt_message);
     static int argc = 1;
     static char arg0[] = "talvero";
     static char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
 
     CollectedMessages sink;
     SinkScope scope(&sink);
-    soral::bridge().set_api(linked_library());
     start_program(language, system, sink);
     std::vector<std::string> notes = sink.said;  // said on success too
     fill_selection(args);
     sink.said.clear();
     select_fan(designation, sink);
     sink.said.clear();
+    const soral::SelectionState& duty = soral::selection_state();
+    const soral::Bridge& b = soral::bridge();
+    soral::FanResultRec fan = b.fan_list[static_cast<std::size_t>(b.current_fan)];
 
     // The print options dialog's texts; an empty customer prints the company.
-    soral::offer::PrintOptions& options = soral::offer::print_options();
-    options = {};
+    soral::offer::PrintOptions options;
     options.customer = QString::fromStdString(args.get_or("customer", ""));
     options.project = QString::fromStdString(args.get_or("project", ""));
     options.reference = QString::fromStdString(args.get_or("reference", ""));
     options.notes = QString::fromStdString(args.get_or("notes", ""));
 
-    soral::frmSoral::set_beep([] {});
-    // Its Standard button is enabled only when the belt windows are there.
-    soral::belt::register_belt_windows();
-    soral::frmSoral detail;
-    notes.insert(notes.end(), sink.said.begin(), sink.said.end());  // what the window says as it opens
-    if (soral::selection::limit_mark(detail.fan().limit) == QLatin1String("*"))
-        notes.push_back(designation + " works outside its limits at this duty: " +
-                          detail.fan().limit.trimmed().toStdString());
-    sink.said.clear();
+    // The fan as the fan detail window opens on it: what it tells the user,
+    // its values, its chart (which finds the fan's archive record).
+    const QString warning = soral::range_warning(fan.limit);
+    if (!warning.isEmpty()) notes.push_back(said(soral::txt(soral::Txt::warning), warning));
+    if (soral::selection::limit_mark(fan.limit) == QLatin1String("*"))
+        notes.push_back(designation + " works outside its limits at this duty: " + fan.limit.trimmed().toStdString());
+    const soral::DetailValues values = soral::detail_values(fan, duty);
+    soral::chart::ChartState chart;
+    soral::load_chart(chart, fan, true, soral::chart_units(duty));
 
     soral::offer::ReportJob job;
     if (kind == "datasheet") {
-        const soral::offer::DatasheetSheet sheet = soral::offer::datasheet_sheet(detail);
-        job = soral::offer::report_job(sheet);
+        soral::offer::DatasheetSheet sheet = soral::offer::datasheet_sheet(values, fan, duty);
+        sheet.paint_chart = soral::offer::chart_paint(std::move(chart), fan, 5.5);
+        soral::FanResultRec copy = fan;
+        sheet.drawing = soral::offer::drawing_sheet(soral::fan_drawing(copy));
+        job = soral::offer::report_job(std::move(sheet));
     } else if (kind == "curves") {
         // As the Curves button opens the curve table: the table, then its graph.
-        const soral::FanResultRec& fan = detail.fan();
         if (!soral::curves::get_curve_table(fan))
             throw Failure(designation + ": the curve table cannot be made" + (sink.said.empty() ? "" : ": " + sink.joined()));
         soral::curves::CurveState& state = soral::curves::curve_state();
         state.speed = soral::curves::speed_of(fan);
         state.graph = soral::curves::build_curve_graph(state, fan, soral::curves::current_units());
-        soral::frmVcurves window(fan);
-        const soral::offer::CurvesSheet sheet = soral::offer::curves_sheet(window);
-        job = soral::offer::report_job(sheet);
+        job = soral::offer::report_job(soral::offer::curves_sheet(state, fan.name, soral::curves::current_units()));
     } else {
-        const QChar dec = g().separators.decimal;
-        const auto typed = [&](double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), dec); };
-        detail.tipo_cingh()->setCurrentText(section);
-        detail.poli_mot()->setCurrentText(QString::fromStdString(poles));
-        detail.freq_mot()->setCurrentText(QString::fromStdString(frequency));
-        if (bearing_life) detail.trasm_in(0)->setText(typed(*bearing_life));
-        if (speed_change) detail.trasm_in(1)->setText(typed(*speed_change));
-        if (centre_distance) detail.trasm_in(2)->setText(typed(*centre_distance));
-        std::optional<soral::offer::BeltSheet> sheet;
-        int drives = 0;
-        soral::belt::set_modal_runner([&](QDialog& dialog) {
-            auto* w = dynamic_cast<soral::belt::frmTrasmiss*>(&dialog);
-            if (!w) return;
-            const QTableWidget* grid = w->grid();
-            for (int r = soral::belt::frmTrasmiss::kFirstDriveRow - 1; r < grid->rowCount(); ++r)
-                if (grid->item(r, 0) && !grid->item(r, 0)->text().trimmed().isEmpty()) ++drives;
-            if (drive > drives) return;
-            if (drive > 1) w->select_grid_row(soral::belt::frmTrasmiss::kFirstDriveRow + drive - 1);
-            sheet = soral::offer::belt_sheet(*w);
-        });
-        detail.standard_button()->click();
-        soral::belt::set_modal_runner(nullptr);
-        if (!sheet) {
-            if (drives > 0 && drive > drives)
-                throw Failure("--drive " + std::to_string(drive) + ": the belt calculation found " +
-                                 std::to_string(drives) + " drive" + (drives == 1 ? "" : "s"));
-            throw Failure(designation + ": no belt drive" + (sink.said.empty() ? "" : ": " + sink.joined()));
-        }
-        job = soral::offer::report_job(*sheet);
+        // The belt frame of the fan detail window, its defaults as it opens.
+        soral::belt::BeltFrame frame;
+        frame.belt_type = section;
+        frame.poles = std::stod(poles);
+        frame.frequency = std::stod(frequency);
+        frame.bearing_life = bearing_life.value_or(40000);
+        frame.speed_change = speed_change.value_or(50);
+        frame.centre_distance = centre_distance.value_or(0);
+        soral::belt::BeltState& belts = soral::belt::state();
+        soral::belt::fill_standard(belts.input, frame, fan);
+        if (const auto failed = soral::belt::calculate_drives(belts, fan, section))
+            throw Failure(designation + ": no belt drive: " + said(failed->title, failed->text));
+        if (drive > belts.count)
+            throw Failure("--drive " + std::to_string(drive) + ": the belt calculation found " +
+                          std::to_string(belts.count) + " drive" + (belts.count == 1 ? "" : "s"));
+        job = soral::offer::report_job(soral::offer::belt_sheet(belts, drive, values.title, duty));
     }
 
-    write_pdf(job, *output);
+    write_pdf(job, options, *output);
     for (const std::string& note : notes) context.err << "talvero: note: " << note << "\n";
     context.out << "wrote " << *output << "\n";
     return 0;
@@ -463,7 +336,7 @@ const char* const kReportHelp =
     "usage: talvero report datasheet|curves|belt \"DESIGNATION\" --flow Q --pressure P [duty options]\n"
     "                      [print options] [belt options] -o FILE.pdf\n\n"
     "Prints one report of the desktop program for one fan at the duty as an A4 PDF file, headless,\n"
-    "with the program's own windows and report code: the fan is selected in its series at the duty,\n"
+    "with the program's own values and report code: the fan is selected in its series at the duty,\n"
     "as the selection window does, and its fan detail window prints\n"
     "  datasheet   the fan data sheet (chart, working point, sound, limits, drawing)\n"
     "  curves      the curve table with its graph\n"

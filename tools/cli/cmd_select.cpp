@@ -9,6 +9,7 @@
 #include "cli.hpp"
 #include "duty_args.hpp"
 #include "energy.hpp"
+#include "grid/selection_grid.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -44,21 +45,14 @@ std::vector<std::string> series_list(const std::string& text)
     return codes;
 }
 
-// Rounded half up as the selection grid rounds (scale 10^d), in its shortest
-// decimal form.
-std::string rounded(double value, double scale)
+// Column 1..7 of a fan as the selection grid rounds it, in its shortest
+// decimal form; a value the grid leaves empty (a zero divisor) is not a
+// number here.
+std::string cell(const talvero::grid::FanValues& v, int column, bool us, double motor_efficiency)
 {
-    const double r = std::floor(value * scale + 0.5) / scale;
-    return decimal_text(r, static_cast<int>(std::lround(std::log10(scale))));
-}
-
-std::string limit_mark(const FanResult& fan)
-{
-    const std::string status(fan.status, sizeof fan.status);
-    if (status.find_first_not_of(' ') == std::string::npos) return "";
-    if (status.rfind("TOO LEFT", 0) == 0) return "+";
-    if (status.rfind("TOO RIGHT", 0) == 0) return "-";
-    return "*";
+    const auto value = talvero::grid::cell_value(v, column, us, motor_efficiency);
+    if (!value) return format_number(std::nan(""));
+    return decimal_text(*value, talvero::grid::decimals(column, us));
 }
 
 int run_select(const std::vector<std::string>& words, Context& context)
@@ -115,10 +109,14 @@ int run_select(const std::vector<std::string>& words, Context& context)
         return 3;
     }
 
-    // Best total efficiency first, by exchanges, as the selection grid sorts.
-    for (std::size_t k = 0; k + 1 < fans.size(); ++k)
-        for (std::size_t j = k + 1; j < fans.size(); ++j)
-            if (fans[j].efficiency > fans[k].efficiency) std::swap(fans[k], fans[j]);
+    // Best total efficiency first, as the selection grid ranks them.
+    {
+        std::vector<float> efficiency;
+        for (const FanResult& f : fans) efficiency.push_back(f.efficiency);
+        std::vector<FanResult> ranked;
+        for (int k : talvero::grid::efficiency_order(efficiency)) ranked.push_back(fans[static_cast<std::size_t>(k)]);
+        fans = std::move(ranked);
+    }
 
     Table table;
     if (format == Format::Table)
@@ -135,20 +133,12 @@ int run_select(const std::vector<std::string>& words, Context& context)
     for (const FanResult& f : fans) {
         std::string name(f.designation, sizeof f.designation);
         name.erase(name.find_last_not_of(' ') + 1);
-        const double eff = f.efficiency;
-        const double power = f.absorbed_power;
-        const double lws = f.outlet_lwa > 0 ? f.outlet_lwa : f.inlet_lwa;
-        table.rows.push_back({
-            name,
-            rounded(eff * 100, 10),
-            rounded(eff * f.static_pressure / f.total_pressure * 100, 10),
-            us ? rounded(power * 1.341, 1000) : rounded(power, 1000),
-            rounded(f.speed, 1),
-            us ? rounded(static_cast<double>(f.outlet_velocity) * 196.85, 1) : rounded(f.outlet_velocity, 10),
-            rounded(lws, 10),
-            rounded(power / f.flow / duty.motor_efficiency * 3600, 1000),
-            limit_mark(f),
-        });
+        const talvero::grid::FanValues v = talvero::grid::values_of(f);
+        std::vector<std::string> row{name};
+        for (int c = talvero::grid::total_efficiency; c <= talvero::grid::specific_fan_power; ++c)
+            row.push_back(cell(v, c, us, duty.motor_efficiency));
+        row.emplace_back(talvero::grid::limit_mark(std::string_view(f.status, sizeof f.status)));
+        table.rows.push_back(std::move(row));
         const auto cells = energy_cells(energy_figures(f, static_cast<int32_t>(duty.duty.outlet)), format);
         table.rows.back().insert(table.rows.back().end(), cells.begin(), cells.end());
     }

@@ -9,9 +9,11 @@
 #include "belt/belt_catalogue.hpp"
 #include "catalogue/bitmap.hpp"
 #include "datakit.hpp"
+#include "emf/emf_check.hpp"
 #include "energy/facts.hpp"
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
+#include "talvero/talvero.h"
 
 namespace fs = std::filesystem;
 
@@ -231,6 +233,39 @@ void check_belts(const fs::path& path, Report& report)
     }
 }
 
+// The energy figures of every fan of the series rest on this file: what the
+// library refuses is reported with the library's own reason.
+void check_facts(const fs::path& path, const std::map<std::string, std::vector<std::string>>& archives, Report& report)
+{
+    const energy::FactsFile facts = energy::read_facts_file(path);
+    if (facts.status != TALVERO_ENERGY_OK) report.add(path, "energy facts: " + facts.error);
+    const std::string n = upper_name(path);
+    if (archives.find(n.substr(0, n.size() - 4)) == archives.end())
+        report.add(path, "energy facts file without its fan archive");
+}
+
+// A dimension drawing passes the program's own check before it is drawn;
+// what the program refuses is reported here in the same words.
+void check_drawing(const fs::path& path, Report& report)
+{
+    const emf::Limits limits;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > limits.max_bytes) {
+        report.add(path, "drawing: file of " + std::to_string(size) + " bytes is larger than " +
+                             std::to_string(limits.max_bytes / (1024 * 1024)) + " MB");
+        return;
+    }
+    const auto bytes = read_file(path);
+    if (!bytes) {
+        report.add(path, "cannot be read");
+        return;
+    }
+    const auto drawing = emf::check_metafile(
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), limits);
+    if (!drawing.ok()) report.add(path, "drawing: " + drawing.problem);
+}
+
 }  // namespace
 
 std::vector<std::string> check_directory(const fs::path& dir)
@@ -262,7 +297,7 @@ std::vector<std::string> check_directory(const fs::path& dir)
     }
     if (!find_entry(dir, "cinghie.arc")) report.add(dir / "cinghie.arc", "missing");
 
-    std::vector<fs::path> files;
+    std::vector<fs::path> files, nonfiles;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         std::error_code type_error;
         if (e.is_regular_file(type_error)) {
@@ -272,6 +307,10 @@ std::vector<std::string> check_directory(const fs::path& dir)
         // A data file's name on something that is no readable file (a broken
         // link, a folder) would read as empty.
         const std::string n = upper_name(e.path());
+        if (ends_with(n, ".NRG")) {
+            nonfiles.push_back(e.path());
+            continue;
+        }
         for (const char* ext : {".DAT", ".NSE", ".PRD", ".ACS", ".ARC", ".BMP"})
             if (ends_with(n, ext) && !e.is_directory(type_error)) report.add(e.path(), "cannot be read");
     }
@@ -302,15 +341,9 @@ std::vector<std::string> check_directory(const fs::path& dir)
         } else if (ends_with(n, ".ACS")) {
             check_accessories(f, report);
         } else if (ends_with(n, ".NRG")) {
-            // The energy figures of every fan of the series rest on this file.
-            std::string error;
-            const auto text = read_file(f);
-            if (!text)
-                report.add(f, "cannot be read");
-            else if (!energy::parse_facts(*text, &error))
-                report.add(f, "energy facts: " + error);
-            if (archive_designations.find(n.substr(0, n.size() - 4)) == archive_designations.end())
-                report.add(f, "energy facts file without its fan archive");
+            check_facts(f, archive_designations, report);
+        } else if (ends_with(n, ".EMF")) {
+            check_drawing(f, report);
         } else if (n == "CINGHIE.ARC") {
             check_belts(f, report);
         } else if (ends_with(n, ".BMP")) {
@@ -322,6 +355,8 @@ std::vector<std::string> check_directory(const fs::path& dir)
                 report.add(f, "picture cannot be decoded (not a Windows bitmap the programs read)");
         }
     }
+    // The library finds no facts in a folder that bears the file's name.
+    for (const auto& f : nonfiles) check_facts(f, archive_designations, report);
     return report.lines;
 }
 

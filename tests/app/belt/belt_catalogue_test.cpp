@@ -11,11 +11,11 @@
 #include "belt/belt_windows.hpp"
 #include "belt/frm_trasmiss.hpp"
 #include "detail/frm_soral.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/selection_state.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::belt;

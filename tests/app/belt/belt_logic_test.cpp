@@ -4,9 +4,9 @@
 #include <QTest>
 #include <cstring>
 
-#include "belt/belt_logic.hpp"
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
+#include "core/belt_logic.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::belt;

@@ -2,8 +2,8 @@
 // strip in both unit systems, the accessory text and the dimension cells.
 #include <QTest>
 
-#include "catalogue/catalogue_logic.hpp"
-#include "shell/global.hpp"
+#include "core/catalogue_logic.hpp"
+#include "core/global.hpp"
 
 using namespace soral;
 using namespace soral::catalogue;

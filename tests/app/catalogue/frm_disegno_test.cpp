@@ -11,10 +11,11 @@
 #include <QtEndian>
 
 #include "catalogue/frm_disegno.hpp"
+#include "crafted_emf.hpp"
 #include "drawing/emf_picture.hpp"
-#include "shell/bridge.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/fan_archive.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 #include "shell_fixture.hpp"
 
@@ -60,6 +61,8 @@ private slots:
     void initTestCase() { load_builtin(2); }
     void every_sample_drawing_renders();
     void damaged_metafiles_give_no_picture();
+    void damaged_drawing_says_why_in_the_window();
+    void large_drawing_copies_a_bounded_bitmap();
     void explorer_model_in_both_unit_systems();
     void model_missing_from_its_archive();
     void fan_detail_opening_keeps_the_record_number();
@@ -98,6 +101,69 @@ void FrmDisegnoTest::damaged_metafiles_give_no_picture()
     for (const QByteArray& bytes : {QByteArray(), good.left(60), bad_size, no_eof, bad_frame, QByteArray(4000, 'x')})
         QVERIFY(EmfPicture::from_bytes(bytes).is_null());
     QVERIFY(EmfPicture::from_file(QStringLiteral("/no/such/file.emf")).is_null());
+    QVERIFY(EmfPicture::from_file(QStringLiteral("/no/such/file.emf")).problem().isEmpty());  // missing: no message
+
+    // What reached the converter unchecked before: read past the buffer,
+    // overflowed a frame, took minutes to draw. Each is refused with its reason.
+    using emf_test::put32;
+    const emf_test::Metafile sound = emf_test::Metafile::sound();
+    emf_test::Metafile comment = sound, far = sound;
+    comment.record(70, {400, 0x43494447u, 2});
+    for (int i = 0; i < 1001; ++i) far.triangle(-32000, -32000, 32000, -32000, 0, 32000);
+    const std::pair<emf_test::Bytes, const char*> rows[] = {
+        {comment.bytes(), "comment of 400 bytes"},
+        {sound.bytes([](emf_test::Bytes& b) { put32(b, 60, 4), put32(b, 64, static_cast<std::uint32_t>(b.size())); }),
+         "description"},
+        {sound.bytes([](emf_test::Bytes& b) { put32(b, 28, 0x80000000u); }), "pixels a side"},
+        {far.bytes(), "far outside"},
+    };
+    QVERIFY(!EmfPicture::from_bytes(QByteArray(reinterpret_cast<const char*>(sound.bytes().data()),
+                                               static_cast<qsizetype>(sound.bytes().size())))
+                 .is_null());
+    for (const auto& [bytes, why] : rows) {
+        const EmfPicture p = EmfPicture::from_bytes(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        QVERIFY2(p.is_null(), why);
+        QVERIFY2(p.problem().contains(QLatin1String(why)), qPrintable(p.problem()));
+    }
+}
+
+void FrmDisegnoTest::damaged_drawing_says_why_in_the_window()
+{
+    test::WorkDir dir;
+    dir.write_data(QStringLiteral("AAA-250.DAT"), fan_record("AAA 250"));
+    QByteArray emf = read_all(kSampleData + QStringLiteral("/CBK-R.emf"));
+    qToLittleEndian<quint32>(400, emf.data() + 64);  // description at 400 of a header of 108 bytes
+    qToLittleEndian<quint32>(4, emf.data() + 60);
+    dir.write_data(QStringLiteral("AAA-250.emf"), emf);
+    frmDisegno w(QStringLiteral("AAA 250"));
+    QVERIFY(w.drawing().is_null());
+    QVERIFY(!w.copy_drawing_button()->isEnabled());
+    QVERIFY(w.drawing().problem().contains(QStringLiteral("description")));
+    QWidget* area = nullptr;
+    for (QWidget* child : w.findChildren<QWidget*>())
+        if (dynamic_cast<DrawingArea*>(child)) area = child;
+    QVERIFY(area);
+    w.resize(w.sizeHint());
+    QVERIFY(inked(area->grab().toImage()) > 200);  // the message, in the place of the drawing
+    QCOMPARE(w.cells()->item(1, 0)->text(), QStringLiteral("254"));  // the values are still there
+}
+
+void FrmDisegnoTest::large_drawing_copies_a_bounded_bitmap()
+{
+    // 3000 x 3000 pixels: at twice its size the bitmap would take 288 MB.
+    const auto bytes = emf_test::Metafile::sound().bytes([](emf_test::Bytes& b) {
+        emf_test::put32(b, 32, 79375), emf_test::put32(b, 36, 79375);
+    });
+    const EmfPicture p =
+        EmfPicture::from_bytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    QVERIFY(!p.is_null());
+    QCOMPARE(p.size().toSize(), QSize(3000, 3000));
+    const auto data = p.mime_data();
+    const QImage img = qvariant_cast<QImage>(data->imageData());
+    QVERIFY(!img.isNull());
+    QVERIFY(qint64(img.width()) * img.height() <= 32'000'000);
+    QVERIFY(img.width() > 3000);
 }
 
 void FrmDisegnoTest::explorer_model_in_both_unit_systems()

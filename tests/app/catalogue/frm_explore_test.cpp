@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "catalogue/frm_explore.hpp"
-#include "shell/bridge.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 #include "shell_fixture.hpp"
 

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "curves/frm_vcurves.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/testi.hpp"
+#include "core/selection_state.hpp"
+#include "core/bridge.hpp"
+#include "core/testi.hpp"
 #include "shell_fixture.hpp"
 
 using namespace soral;

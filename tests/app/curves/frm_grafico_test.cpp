@@ -13,9 +13,9 @@
 #include "chart/surface.hpp"
 #include "curves/frm_grafico.hpp"
 #include "curves/frm_vcurves.hpp"
-#include "detail/calcolo.hpp"
-#include "shell/bridge.hpp"
-#include "shell/testi.hpp"
+#include "core/calcolo.hpp"
+#include "core/bridge.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 #include "shell_fixture.hpp"
 
@@ -95,7 +95,6 @@ void FrmGraficoTest::each_mode_change_reads_the_curves_again()
     QVERIFY(w.bilog());
     QCOMPARE(w.mode_button()->text(), QStringLiteral("Linear"));
     QVERIFY(chart_state().loaded);
-    QVERIFY(!chart_reload());
 }
 
 void FrmGraficoTest::explorer_graph_button_opens_it()

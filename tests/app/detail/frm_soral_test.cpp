@@ -17,13 +17,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "detail/calcolo.hpp"
+#include "core/calcolo.hpp"
 #include "detail/frm_soral.hpp"
-#include "selection/selection_state.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/selection_state.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
 #include "shell/window_actions.hpp"
 
 using namespace soral;
@@ -425,7 +425,6 @@ void FrmSoralTest::mode_switch_reloads()
     write_archive(dir_.path(), 1050);
     QTest::mouseClick(w->chart_view(), Qt::LeftButton, {}, QPoint(300, 200));
     QCOMPARE(chart_state().value_param(0, 0), 1000.0);
-    QVERIFY(!chart_reload());
 }
 
 void FrmSoralTest::click_at_working_point_data()

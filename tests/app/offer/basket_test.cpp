@@ -8,12 +8,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "offer/basket.hpp"
+#include "core/basket.hpp"
 #include "offer/frm_conferma.hpp"
 #include "offer/grid_edit.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::offer;

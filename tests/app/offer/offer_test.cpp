@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "offer/basket.hpp"
+#include "core/basket.hpp"
 #include "offer/frm_ordine.hpp"
 #include "offer/grid_edit.hpp"
-#include "shell/global.hpp"
-#include "shell/settings.hpp"
-#include "shell/testi.hpp"
+#include "core/global.hpp"
+#include "core/settings.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::offer;

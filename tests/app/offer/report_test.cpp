@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "offer/frm_printbox.hpp"
-#include "offer/print_core.hpp"
-#include "offer/reports.hpp"
-#include "shell/global.hpp"
-#include "shell/testi.hpp"
+#include "print/print_core.hpp"
+#include "print/reports.hpp"
+#include "core/global.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::offer;

@@ -22,14 +22,14 @@
 #include <map>
 
 #include "selection/frm_selezione.hpp"
-#include "shell/bridge.hpp"
-#include "shell/global.hpp"
+#include "core/bridge.hpp"
+#include "core/global.hpp"
 #include "shell/mdifrm.hpp"
-#include "shell/messages.hpp"
+#include "core/messages.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/qt_ui.hpp"
-#include "shell/testi.hpp"
-#include "shell/ui_texts.hpp"
+#include "core/testi.hpp"
+#include "core/ui_texts.hpp"
 
 using namespace soral;
 using namespace soral::selection;

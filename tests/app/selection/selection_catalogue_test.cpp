@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "selection/frm_selezione.hpp"
-#include "shell/bridge.hpp"
-#include "shell/catalog.hpp"
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/catalog.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/testi.hpp"
 
 using namespace soral;
 using namespace soral::selection;

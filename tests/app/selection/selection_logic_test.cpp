@@ -3,7 +3,7 @@
 // the two sort orders. Expected values are worked by hand.
 #include <QTest>
 
-#include "selection/selection_logic.hpp"
+#include "core/selection_logic.hpp"
 
 using namespace soral;
 using namespace soral::selection;

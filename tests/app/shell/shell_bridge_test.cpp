@@ -2,8 +2,8 @@
 // selection run, the fan list limit, single-fan recalculation and loading.
 #include <cstring>
 
-#include "shell/bridge.hpp"
-#include "shell/testi.hpp"
+#include "core/bridge.hpp"
+#include "core/testi.hpp"
 #include "shell_fixture.hpp"
 
 using namespace soral;

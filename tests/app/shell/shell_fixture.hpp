@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
-#include "shell/global.hpp"
-#include "shell/messages.hpp"
-#include "shell/startup.hpp"
+#include "core/global.hpp"
+#include "core/messages.hpp"
+#include "core/startup.hpp"
 
 namespace soral::test {
 

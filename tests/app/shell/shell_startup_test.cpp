@@ -3,13 +3,13 @@
 // and the display of converted units.
 #include <QtEndian>
 
-#include "shell/catalog.hpp"
-#include "shell/files.hpp"
-#include "shell/fan_archive.hpp"
-#include "shell/installer.hpp"
-#include "shell/settings.hpp"
-#include "shell/testi.hpp"
-#include "shell/units_ui.hpp"
+#include "core/catalog.hpp"
+#include "core/files.hpp"
+#include "core/fan_archive.hpp"
+#include "core/installer.hpp"
+#include "core/settings.hpp"
+#include "core/testi.hpp"
+#include "core/units_ui.hpp"
 #include "shell_fixture.hpp"
 #include "units/units.hpp"
 

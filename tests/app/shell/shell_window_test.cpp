@@ -19,15 +19,15 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "shell/bridge.hpp"
+#include "core/bridge.hpp"
 #include "shell/browser.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/mdifrm.hpp"
 #include "shell/printer.hpp"
 #include "shell/qt_ui.hpp"
-#include "shell/settings.hpp"
+#include "core/settings.hpp"
 #include "shell/shell_window.hpp"
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 #include "shell_fixture.hpp"
 
 using namespace soral;

@@ -1,6 +1,6 @@
 // The label tables: row layout, the five built-in languages and the custom
 // language file tal_lang.ini.
-#include "shell/testi.hpp"
+#include "core/testi.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "belt/belt_catalogue.hpp"
 #include "datakit.hpp"
 #include "fixture.hpp"
+#include "talvero/talvero.h"
 
 using namespace talvero;
 using namespace talvero::datakit;
@@ -87,6 +89,25 @@ const Damage kDamages[] = {
      "CBK-R.NRG", "energy facts: line 7: drive given twice"},
     {"energy_facts_without_archive", [](const fs::path& d) { write_all(d / "XYZ-Q.NRG", "drive = belt\n"); },
      "XYZ-Q.NRG", "energy facts file without its fan archive"},
+    // The program's own check of a drawing, in its words: a comment whose
+    // data runs past its record, and a frame of 81 million pixels.
+    {"drawing_the_program_refuses",
+     [](const fs::path& d) {
+         const std::string comment("\x46\0\0\0\x10\0\0\0\x90\x01\0\0\0\0\0\0", 16);  // 400 bytes of data in 16
+         std::string emf = read_all(d / "CBK-R.emf");
+         emf.insert(emf.size() - 20, comment);
+         write_all(d / "CBK-R.emf", emf);
+     },
+     "CBK-R.emf", "drawing: record 307 (type 70): comment of 400 bytes does not fit the record"},
+    {"drawing_too_large",
+     [](const fs::path& d) {
+         std::string emf = read_all(d / "CBK-H.emf");
+         const std::uint32_t side = 238125;  // 9000 pixels in 0.01 mm
+         std::memcpy(emf.data() + 32, &side, 4);
+         std::memcpy(emf.data() + 36, &side, 4);
+         write_all(d / "CBK-H.emf", emf);
+     },
+     "CBK-H.emf", "drawing: header: picture of 9000 x 9000 pixels is larger than 4096 pixels a side"},
     {"noise_of_another_fan",
      [](const fs::path& d) {
          rewrite(d / "CBK-H.nse", 3, &decode_noise_record, &encode_noise_record,
@@ -239,6 +260,86 @@ TEST(Check, EmptyFilesTogetherAreNoCleanBill)
                                [&](const std::string& l) { return l.rfind(std::string(name) + ": is empty", 0) == 0; }),
                   lines.end())
             << name << testing::PrintToString(lines);
+}
+
+// The library's energy figures and the check judge a facts file alike: what
+// the check passes, the library reads whole; what the library refuses or
+// cannot find, the check reports.
+TEST(Check, EnergyFactsAsTheLibraryReadsThem)
+{
+    const std::string facts = "fan_type = backward_curved_housed\nmeasurement_category = D\ndrive = belt\nmotor = 91.4\n";
+    auto with_eol = [&](const std::string& eol) {
+        std::string t = facts;
+        for (std::size_t at = 0; (at = t.find('\n', at)) != std::string::npos; at += eol.size()) t.replace(at, 1, eol);
+        return t;
+    };
+    auto with_motor = [&](const std::string& motor) {
+        std::string t = facts;
+        t.replace(t.find("91.4"), 4, motor);
+        return t;
+    };
+    const std::string pad_line = "#" + std::string(1022, '-') + "\n";  // 1 KB of comment
+    std::string at_limit = facts, over_limit;
+    while (at_limit.size() + pad_line.size() <= 64 * 1024) at_limit += pad_line;
+    at_limit += std::string(64 * 1024 - at_limit.size(), '\n');
+    over_limit = at_limit + "\n";
+
+    struct Row {
+        const char* name;
+        std::string bytes;  // empty: a folder bears the file's name
+        int status;         // the library's ecodesign status
+        const char* finding;  // what the check says of FAM-R.NRG; empty: nothing
+    } rows[] = {
+        {"LF", facts, TALVERO_ENERGY_OK, ""},
+        {"CRLF", with_eol("\r\n"), TALVERO_ENERGY_OK, ""},
+        {"CR alone (an old Mac)", with_eol("\r"), TALVERO_ENERGY_OK, ""},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + facts, TALVERO_ENERGY_OK, ""},
+        {"mark and CRLF", "\xEF\xBB\xBF" + with_eol("\r\n"), TALVERO_ENERGY_OK, ""},
+        {"64 KB", at_limit, TALVERO_ENERGY_OK, ""},
+        {"motor 100 %", with_motor("100"), TALVERO_ENERGY_OK, ""},
+        {"motor 10 %", with_motor("10"), TALVERO_ENERGY_OK, ""},
+        {"motor 1e-300 %", with_motor("1e-300"), TALVERO_ENERGY_DAMAGED, "line 4: motor \"1e-300\" is neither"},
+        {"motor as a fraction", with_motor("0.914"), TALVERO_ENERGY_DAMAGED, "line 4: motor \"0.914\""},
+        {"motor 1e300 %", with_motor("1e300"), TALVERO_ENERGY_DAMAGED, "line 4: motor"},
+        {"one byte over 64 KB", over_limit, TALVERO_ENERGY_DAMAGED, "longer than 64 KB"},
+        {"mark inside a line", "fan_type = \xEF\xBB\xBF" "axial\n", TALVERO_ENERGY_DAMAGED, "unknown fan_type"},
+        {"folder", "", TALVERO_ENERGY_NO_FILE, "is a folder"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::DataDir dir;
+        dir.write_archive("FAM-R.DAT", "V1", {test::sample_fan("FAM 400 R")});
+        if (row.bytes.empty()) fs::create_directory(dir.path() / "FAM-R.NRG");
+        else dir.write("FAM-R.NRG", row.bytes);
+
+        EngineDuty duty{};
+        duty.pressure_option = 2;
+        duty.outlet = 2;
+        duty.density = 1.2;
+        duty.temperature = 20;
+        duty.flow = 2000;
+        duty.total_pressure = 800;
+        std::vector<FanResult> results(TALVERO_MULTIFAN_RESULTS);
+        double code = -1;
+        const auto name = test::designation_field("FAM-R");
+        GET_CALCULATION_MULTIFANS(nullptr, nullptr, &duty, name.data(), nullptr, nullptr, &code, results.data());
+        ASSERT_EQ(code, 0);
+        const int32_t ducted = 2;
+        EnergyFigures figures{};
+        GET_ENERGY_FIGURES(&results[0], &ducted, &figures);
+        EXPECT_EQ(figures.code, 0);
+        EXPECT_EQ(figures.ecodesign_status, row.status);
+
+        std::vector<std::string> about;
+        for (const auto& line : check_directory(dir.path()))
+            if (line.rfind("FAM-R.NRG: ", 0) == 0) about.push_back(line);
+        if (*row.finding == '\0') {
+            EXPECT_EQ(about, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(about.size(), 1u) << testing::PrintToString(about);
+            EXPECT_NE(about[0].find(row.finding), std::string::npos) << about[0];
+        }
+    }
 }
 
 TEST(Check, MissingListAndNotADirectory)

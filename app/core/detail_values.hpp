@@ -1,0 +1,88 @@
+// Everything the fan detail window shows of one fan at a duty, as plain
+// data: every caption, value text (rounded as the window rounds it), unit,
+// red flag, the sound table and its note, the energy figures and the range
+// warning. The window only puts them into its labels; the fan data sheet
+// prints them; a caller without windows computes them for any language and
+// unit system.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "core/presentation.hpp"
+#include "core/energy_values.hpp"
+#include "core/fan_result.hpp"
+#include "core/selection_state.hpp"
+
+namespace soral {
+
+// One row: its caption (after a blank, as the window writes it), the value
+// and its unit; `red` marks a limit the working point exceeds.
+struct ValueRow {
+    QString caption;
+    QString value;
+    QString unit;
+    bool red = false;
+};
+
+// The working point rows in the order the window and the data sheet list them.
+enum WorkingRow {
+    total_efficiency,
+    static_efficiency,
+    static_pressure,
+    velocity_pressure,
+    total_pressure,
+    fan_power,
+    motor_power,
+    volume_flow,
+    air_velocity,
+    fan_speed,
+    working_rows
+};
+// The operational limits.
+enum LimitRow { max_power, max_fan_speed, min_temperature, max_temperature, limit_rows };
+
+struct SoundValues {
+    QString caption;       // the frame's "Sound Power Level"
+    QString outlet_label;  // "Outlet"
+    QString inlet_label;   // "Inlet"
+    QString band_label;    // "Freq."
+    QString outlet_db, outlet_dba, inlet_db, inlet_dba;  // empty without that side's data
+    std::array<QString, 8> bands;  // "63" .. "8000"
+    std::array<QString, 8> outlet_bands;
+    std::array<QString, 8> inlet_bands;
+    // A noise data file beside the fan's archive: the levels follow BS 848
+    // (`note` says so); else the octave bands are significant only near the
+    // best efficiency (`note` warns).
+    bool noise_file = false;
+    QString note;
+};
+
+struct DetailValues {
+    QString title;         // the window's caption: "FAN  TYPE - " and the name as an 18-character field
+    QString type_caption;  // " FAN  TYPE"
+    QString name;
+    QString working_caption;  // "Working Point Data"
+    std::array<ValueRow, working_rows> working;
+    ValueRow specific_fan_power;  // empty value when it cannot be formed
+    QString limits_caption;       // "Operational Limits"
+    QString out_of_limits;        // "OUT OF LIMITS" when the fan is out of its limits, else empty
+    std::array<ValueRow, limit_rows> limits;
+    SoundValues sound;
+    EnergyValues energy;
+    // The message shown once when the window opens on a working point left
+    // or right of the recommended range; empty inside it.
+    QString range_warning;
+};
+
+// The warning for a status text "TOO LEFT..." or "TOO RIGHT..."; empty for any other.
+QString range_warning(const QString& limit);
+
+// The values of `fan` at `duty` (its typed units choose the flow, pressure
+// and temperature units) in the display in force. Asks the library for the
+// energy figures and looks for the fan's noise data file in the data folder.
+DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty);
+// The same in `display`, whatever is in force.
+DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty, const Presentation& display);
+
+}  // namespace soral

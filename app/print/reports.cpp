@@ -1,0 +1,86 @@
+#include "print/reports.hpp"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace soral::offer {
+
+PrintOptions& print_options()
+{
+    static PrintOptions options;
+    return options;
+}
+
+bool paint_report(QPagedPaintDevice& device, const ReportJob& job, const PrintOptions& options)
+{
+    if (!job.paint) return false;
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    job.paint(painter, device, options);
+    return painter.end();
+}
+
+QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOptions& options)
+{
+    const QString failed = QFileInfo(file).absoluteFilePath();
+    QSaveFile out(file);
+    if (!job.paint || !out.open(QIODevice::WriteOnly)) return failed;
+    bool painted = false;
+    {
+        // As a printer in high resolution would print it: 1200 dpi, the whole A4 sheet.
+        QPdfWriter pdf(&out);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), job.orientation, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
+        pdf.setCreator(QStringLiteral("Soral"));
+        pdf.setTitle(QFileInfo(file).completeBaseName());
+        painted = paint_report(pdf, job, options);
+    }
+    if (!painted || out.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return failed;
+    }
+    return out.commit() ? QString() : failed;
+}
+
+ReportJob report_job(OfferSheet sheet)
+{
+    return {kind_offer, QPageLayout::Portrait,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_offer(p, d, s); }};
+}
+
+ReportJob report_job(DrawingSheet sheet)
+{
+    return {kind_drawing, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_drawing(p, d, s); }};
+}
+
+ReportJob report_job(DatasheetSheet sheet)
+{
+    return {kind_datasheet, QPageLayout::Portrait, [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d,
+                                                                          const PrintOptions& o) {
+                print_datasheet(p, d, s, o);
+            }};
+}
+
+ReportJob report_job(CurvesSheet sheet)
+{
+    return {kind_curves, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_curves(p, d, s); }};
+}
+
+ReportJob report_job(ChartSheet sheet)
+{
+    return {kind_chart, QPageLayout::Landscape,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_chart(p, d, s); }};
+}
+
+ReportJob report_job(BeltSheet sheet)
+{
+    return {kind_belt, QPageLayout::Portrait,
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_belt(p, d, s, o); }};
+}
+
+}  // namespace soral::offer

@@ -1,0 +1,42 @@
+# cmake -DSOURCES=dir;dir... -DAPP=app -DALLOWED=folder;folder... -DFORBIDDEN_QT=qtdir;qtdir...
+#       -P CheckWidgetFree.cmake
+#
+# Fails when a source file under SOURCES includes a header of a forbidden Qt
+# module (a file of that name in one of the FORBIDDEN_QT include folders:
+# QtWidgets, QtPrintSupport) or a header of the desktop program (under APP)
+# outside its ALLOWED folders (core/, print/ ...): the program core, the
+# print module and the command-line tool build without a window or widget.
+set(problems "")
+foreach(dir IN LISTS SOURCES)
+  file(GLOB_RECURSE files "${dir}/*.cpp" "${dir}/*.hpp" "${dir}/*.h")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        set(header "${CMAKE_MATCH_1}")
+        set(bad "")
+        if(header MATCHES "^(QtWidgets|QtPrintSupport)/")
+          set(bad "a widget or printer-support header")
+        elseif(header MATCHES "^Q[A-Za-z0-9]*$")
+          foreach(qt IN LISTS FORBIDDEN_QT)
+            if(EXISTS "${qt}/${header}")
+              get_filename_component(module "${qt}" NAME)
+              set(bad "a ${module} header")
+            endif()
+          endforeach()
+        elseif(line MATCHES "\"" AND header MATCHES "^([^/]+)/" AND EXISTS "${APP}/${header}")
+          list(FIND ALLOWED "${CMAKE_MATCH_1}" at)
+          if(at EQUAL -1)
+            set(bad "a window header: only ${ALLOWED} of the program may be included here")
+          endif()
+        endif()
+        if(bad)
+          string(APPEND problems "  ${file}: ${header} (${bad})\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "Widget-free code includes what it must not:\n${problems}")
+endif()
