@@ -13,6 +13,7 @@
 #include "selection/frm_selezione.hpp"
 #include "shell/dialogs.hpp"
 #include "core/global.hpp"
+#include "shell/first_show.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/messages.hpp"
 #include "shell/qt_ui.hpp"
@@ -23,7 +24,9 @@ namespace {
 // The child windows that other modules build join the main window here,
 // hidden, in this order: the product explorer (its tree filled), the
 // selection window, the offer request. A window not yet built leaves its
-// menu item unavailable.
+// menu item unavailable. They are built right after the main window is
+// first on the screen: they stay hidden until chosen from its menu, and
+// building them first would keep the user waiting for the main window.
 void load_child_windows(soral::MDIfrm& main_window)
 {
     auto* explorer = new soral::frmExplore;
@@ -62,10 +65,15 @@ int main(int argc, char** argv)
 
     if (soral::run_startup(QDir::currentPath(), ui) != soral::StartupResult::quit) {
         soral::MDIfrm main_window;
-        load_child_windows(main_window);
         main_window.place_on_screen();
+        soral::after_first_shown(&main_window, [&main_window] {
+            load_child_windows(main_window);
+            main_window.fit_children();
+            soral::g().starting = false;
+            soral::exit_if_ready_asked();
+        });
+        soral::exit_when_shown_if_asked(&main_window);
         splash.reset();
-        soral::g().starting = false;
         const int rc = app.exec();
         soral::set_messages(nullptr);
         return rc;

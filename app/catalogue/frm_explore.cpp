@@ -21,6 +21,7 @@
 #include "core/bridge.hpp"
 #include "core/files.hpp"
 #include "core/global.hpp"
+#include "shell/icons.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/testi.hpp"
 #include "core/units_ui.hpp"
@@ -37,16 +38,15 @@ constexpr int kStripColumns = 14;
 
 enum Image { kRootImage = 0, kClosedImage, kOpenImage, kModelImage };
 
-QIcon tree_image(const QWidget* w, Image image)
+const QIcon& tree_image(Image image)
 {
-    QStyle* s = w->style();
     switch (image) {
-    case kRootImage: return s->standardIcon(QStyle::SP_ComputerIcon);
-    case kClosedImage: return s->standardIcon(QStyle::SP_DirClosedIcon);
-    case kOpenImage: return s->standardIcon(QStyle::SP_DirOpenIcon);
-    case kModelImage: return s->standardIcon(QStyle::SP_FileIcon);
+    case kRootImage: return standard_icon(QStyle::SP_ComputerIcon);
+    case kClosedImage: return standard_icon(QStyle::SP_DirClosedIcon);
+    case kOpenImage: return standard_icon(QStyle::SP_DirOpenIcon);
+    case kModelImage: break;
     }
-    return {};
+    return standard_icon(QStyle::SP_FileIcon);
 }
 
 void set_cell(QTableWidget* t, int row, int column, const QString& text)
@@ -176,25 +176,32 @@ frmExplore::~frmExplore() = default;
 
 void frmExplore::fill_tree()
 {
+    tree_pending_ = true;
+    if (isVisible()) build_tree();
+}
+
+void frmExplore::build_tree()
+{
+    tree_pending_ = false;
     tree_->clear();
     root_ = new QTreeWidgetItem(tree_, QStringList(txt(Txt::tree_root)));
     root_->setData(0, kKeyRole, QStringLiteral("Root"));
-    root_->setIcon(0, tree_image(this, kRootImage));
+    root_->setIcon(0, tree_image(kRootImage));
     const auto& catalog = g().catalog;
     for (std::size_t f = 0; f < catalog.size(); ++f) {
         const FamilyEntry& fam = catalog[f];
         auto* fnode = new QTreeWidgetItem(root_, QStringList(fam.name));
         fnode->setData(0, kKeyRole, node_key({int(f) + 1, 0, 0}));
-        fnode->setIcon(0, tree_image(this, kClosedImage));
+        fnode->setIcon(0, tree_image(kClosedImage));
         for (std::size_t s = 0; s < fam.series.size(); ++s) {
             const SeriesEntry& ser = fam.series[s];
             auto* snode = new QTreeWidgetItem(fnode, QStringList(ser.name));
             snode->setData(0, kKeyRole, node_key({int(f) + 1, int(s) + 1, 0}));
-            snode->setIcon(0, tree_image(this, kClosedImage));
+            snode->setIcon(0, tree_image(kClosedImage));
             for (int m = 0; m < ser.models.size(); ++m) {
                 auto* mnode = new QTreeWidgetItem(snode, QStringList(split_entry(ser.models[m]).name));
                 mnode->setData(0, kKeyRole, node_key({int(f) + 1, int(s) + 1, m + 1}));
-                mnode->setIcon(0, tree_image(this, kModelImage));
+                mnode->setIcon(0, tree_image(kModelImage));
             }
         }
     }
@@ -202,7 +209,7 @@ void frmExplore::fill_tree()
     reacting_ = true;
     root_->setExpanded(true);
     reacting_ = false;
-    root_->setIcon(0, tree_image(this, kRootImage));
+    root_->setIcon(0, tree_image(kRootImage));
     tree_->setCurrentItem(root_);
 
 }
@@ -275,10 +282,10 @@ void frmExplore::clear_all()
             QTreeWidgetItem* fam = root_->child(i);
             for (int j = 0; j < fam->childCount(); ++j) {
                 fam->child(j)->setExpanded(false);
-                fam->child(j)->setIcon(0, tree_image(this, kClosedImage));
+                fam->child(j)->setIcon(0, tree_image(kClosedImage));
             }
             fam->setExpanded(false);
-            fam->setIcon(0, tree_image(this, kClosedImage));
+            fam->setIcon(0, tree_image(kClosedImage));
         }
         root_->setExpanded(true);
         tree_->setCurrentItem(root_);
@@ -338,10 +345,10 @@ void frmExplore::react(QTreeWidgetItem* node, Cause cause)
     reacting_ = true;
     tree_->setCurrentItem(node);
     if (cause == Cause::collapse && node != root_) {
-        node->setIcon(0, tree_image(this, kClosedImage));
+        node->setIcon(0, tree_image(kClosedImage));
         clear_contents();
     } else if (cause == Cause::expand && node != root_) {
-        node->setIcon(0, tree_image(this, kOpenImage));
+        node->setIcon(0, tree_image(kOpenImage));
     }
 
     if (node == root_) {
@@ -356,7 +363,7 @@ void frmExplore::react(QTreeWidgetItem* node, Cause cause)
     if (node->childCount() > 0) {
         if (cause == Cause::click) {
             node->setExpanded(!node->isExpanded());
-            if (node != root_) node->setIcon(0, tree_image(this, node->isExpanded() ? kOpenImage : kClosedImage));
+            if (node != root_) node->setIcon(0, tree_image(node->isExpanded() ? kOpenImage : kClosedImage));
         }
         const auto& catalog = g().catalog;
         if (node != root_ && pos_.family >= 1 && std::size_t(pos_.family) <= catalog.size()) {
@@ -473,6 +480,7 @@ void frmExplore::update_buttons(bool model)
 
 void frmExplore::showEvent(QShowEvent* event)
 {
+    if (tree_pending_) build_tree();
     QWidget::showEvent(event);
     update_buttons(model_shown_);
     tooltip_timer_->start();

@@ -25,7 +25,10 @@ public:
     explicit frmExplore(QWidget* parent = nullptr);
     ~frmExplore() override;
 
-    // Builds the tree from the catalogue (once, at start-up).
+    // Builds the tree from the catalogue (once, at start-up): at once when
+    // the window is shown, else when it is first shown or its tree is asked
+    // for. The window is hidden at start-up and a large catalogue has
+    // thousands of nodes.
     void fill_tree();
 
     // ShellWindow.
@@ -54,7 +57,11 @@ public:
     void press_to_select();
 
     // Controls, for the shell and for tests.
-    QTreeWidget* tree() const { return tree_; }
+    QTreeWidget* tree() const
+    {
+        if (tree_pending_) const_cast<frmExplore*>(this)->build_tree();
+        return tree_;
+    }
     QTableWidget* strip() const { return strip_; }
     QTreeWidget* accessory_list() const { return accessories_; }
     QTextEdit* family_box() const { return family_box_; }
@@ -73,6 +80,7 @@ protected:
 
 private:
     enum class Cause { click, expand, collapse };
+    void build_tree();
     void react(QTreeWidgetItem* node, Cause cause);
     void clear_contents();
     void clear_strip_row();
@@ -88,6 +96,7 @@ private:
 
     QTreeWidget* tree_ = nullptr;
     QTreeWidgetItem* root_ = nullptr;
+    bool tree_pending_ = false;  // fill_tree() asked, the tree not built yet
     QLabel* range_heading_ = nullptr;
     QLabel* family_heading_ = nullptr;
     QLabel* series_heading_ = nullptr;

@@ -89,7 +89,7 @@ frmOrdine::frmOrdine(QWidget* parent) : QWidget(parent)
     build();
     // Load: the office list, the office in the settings, Annexes No, the texts.
     for (const Office& o : offices()) office_->addItem(o.name);
-    choose_office(g().settings.office_index);
+    choose_office(g().settings.office_index, false);
     no_->setChecked(true);
     load_testi();
     build_sender();
@@ -322,13 +322,16 @@ void frmOrdine::showEvent(QShowEvent* event)
     if (QWidget* frame = parentWidget()) frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
-void frmOrdine::choose_office(int index)
+void frmOrdine::choose_office(int index, bool by_user)
 {
     if (index < 0 || index >= static_cast<int>(offices().size())) index = 0;
+    // Showing the stored office at load is no change: the settings file is
+    // written when the user chooses, or when the stored one had to be put right.
+    const bool changed = g().settings.office_index != index;
     g().settings.office_index = static_cast<qint16>(index);
     if (office_->currentIndex() != index) office_->setCurrentIndex(index);
     receiver_->setPlainText(receiver_text(index));
-    save_settings();
+    if (by_user || changed) save_settings();
 }
 
 void frmOrdine::build_sender() { sender_->setPlainText(sender_text(g().settings)); }

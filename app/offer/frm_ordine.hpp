@@ -43,7 +43,7 @@ public:
     void load_testi();
     void inizializza_testi() override { load_testi(); }
 
-    void choose_office(int index);
+    void choose_office(int index, bool by_user = true);
     void load_data();      // Load data: both product grids from the basket
     void modify();         // Modify: the basket in edit mode, then Load data
     void modify_sender();  // Modify Sender: the user data, then the sender box

@@ -11,6 +11,7 @@
 #include "core/files.hpp"
 #include "core/global.hpp"
 #include "core/ui_texts.hpp"
+#include "shell/icons.hpp"
 
 namespace soral {
 
@@ -27,17 +28,18 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
     view_->setOpenExternalLinks(false);
     view_->setOpenLinks(true);
 
-    auto add = [this](const QString& key, QStyle::StandardPixmap icon) {
-        QAction* a = bar_->addAction(style()->standardIcon(icon), key);
+    // The pictures come when the window is first shown (showEvent).
+    auto add = [this](const QString& key) {
+        QAction* a = bar_->addAction(key);
         a->setObjectName(key);
         return a;
     };
-    QAction* back = add(QStringLiteral("Back"), QStyle::SP_ArrowBack);
-    QAction* forward = add(QStringLiteral("Forward"), QStyle::SP_ArrowForward);
-    QAction* stop = add(QStringLiteral("Stop"), QStyle::SP_BrowserStop);
-    QAction* refresh = add(QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
-    QAction* home_action = add(QStringLiteral("Home"), QStyle::SP_DirHomeIcon);
-    QAction* search = add(QStringLiteral("Search"), QStyle::SP_FileDialogContentsView);
+    QAction* back = add(QStringLiteral("Back"));
+    QAction* forward = add(QStringLiteral("Forward"));
+    QAction* stop = add(QStringLiteral("Stop"));
+    QAction* refresh = add(QStringLiteral("Refresh"));
+    QAction* home_action = add(QStringLiteral("Home"));
+    QAction* search = add(QStringLiteral("Search"));
     search->setEnabled(false);  // the pages are local: there is nothing to search
     back->setEnabled(false);
     forward->setEnabled(false);
@@ -53,7 +55,6 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
     layout->addWidget(bar_);
     layout->addWidget(view_, 1);
     inizializza_testi();
-    home();
 }
 
 void frmBrowser::inizializza_testi()
@@ -90,5 +91,24 @@ void frmBrowser::home()
 }
 
 QAction* frmBrowser::action(const QString& key) const { return bar_->findChild<QAction*>(key); }
+
+void frmBrowser::showEvent(QShowEvent* event)
+{
+    // The window is hidden at start-up: its page and pictures wait until it
+    // is seen.
+    if (home_.isEmpty()) home();
+    if (!icons_set_) {
+        icons_set_ = true;
+        const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+            {"Back", QStyle::SP_ArrowBack},       {"Forward", QStyle::SP_ArrowForward},
+            {"Stop", QStyle::SP_BrowserStop},     {"Refresh", QStyle::SP_BrowserReload},
+            {"Home", QStyle::SP_DirHomeIcon},     {"Search", QStyle::SP_FileDialogContentsView},
+        };
+        for (const auto& [key, icon] : icons) {
+            if (QAction* a = action(QString::fromLatin1(key))) a->setIcon(standard_icon(icon));
+        }
+    }
+    QWidget::showEvent(event);
+}
 
 }  // namespace soral

@@ -21,13 +21,24 @@ public:
     // The start page: Info/welit.htm for Italiano, Info/index.html otherwise.
     static QUrl start_page(const QString& data_dir, int language);
     void home();
-    QTextBrowser* view() const { return view_; }
+    // The web view, its start page opened first if it has not been yet: the
+    // window is hidden at start-up, and its page and pictures wait until it
+    // is shown or asked for.
+    QTextBrowser* view()
+    {
+        if (home_.isEmpty()) home();
+        return view_;
+    }
     QAction* action(const QString& key) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QTextBrowser* view_ = nullptr;
     QToolBar* bar_ = nullptr;
     QUrl home_;  // the start page last opened
+    bool icons_set_ = false;
 };
 
 }  // namespace soral

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -33,6 +34,51 @@ int twips_to_pixels(int twips, const QWidget* w, bool horizontal)
     return static_cast<int>(twips * static_cast<double>(dpi) / 1440.0 + 0.5);
 }
 
+namespace {
+
+// The fan of the program's picture as a faint mark behind the child
+// windows: flat shapes, without the picture's gradient and outlines, which
+// at the mark's faintness no one could see but which cost many times the
+// drawing of the rest (an outline along a curve is the dearest thing a
+// painter draws).
+QPixmap fan_watermark(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QPointF c(size / 2.0, size / 2.0);
+    const double r = size * 0.46;
+    auto ring = [&](QPointF at, double radius, double width) {
+        QPainterPath path;
+        path.addEllipse(at, radius + width / 2, radius + width / 2);
+        path.addEllipse(at, radius - width / 2, radius - width / 2);
+        p.setBrush(QColor(60, 80, 105));
+        p.drawPath(path);
+    };
+    p.setBrush(QColor(208, 218, 229));
+    p.drawEllipse(c, r, r);
+    ring(c, r, size / 40.0);
+    QPainterPath blades;
+    blades.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < 7; ++i) {
+        QPainterPath blade;
+        blade.moveTo(0, -r * 0.16);
+        blade.cubicTo(r * 0.35, -r * 0.35, r * 0.55, -r * 0.15, r * 0.82, r * 0.05);
+        blade.cubicTo(r * 0.55, r * 0.10, r * 0.30, r * 0.05, 0, r * 0.16);
+        blades.addPath(QTransform().translate(c.x(), c.y()).rotate(360.0 / 7 * i).map(blade));
+    }
+    p.setBrush(QColor(38, 96, 160));
+    p.drawPath(blades);
+    p.setBrush(QColor(225, 230, 236));
+    p.drawEllipse(c, r * 0.2, r * 0.2);
+    ring(c, r * 0.2, size / 60.0);
+    return pm;
+}
+
+}  // namespace
+
 void MdiArea::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
@@ -43,9 +89,10 @@ void MdiArea::paintEvent(QPaintEvent*)
     p.fillRect(r, sky);
     const int size = qMin(r.width(), r.height()) * 55 / 100;
     if (size > 40) {
+        // The mark changes only with the size of the client area.
+        if (logo_.width() != size) logo_ = fan_watermark(size);
         p.setOpacity(0.18);
-        const QPixmap logo = fan_picture(size);
-        p.drawPixmap(r.center() - QPoint(size / 2, size / 2), logo);
+        p.drawPixmap(r.center() - QPoint(size / 2, size / 2), logo_);
         p.setOpacity(0.35);
         QFont f(QStringLiteral("Arial"), qMax(10, size / 9), QFont::Bold);
         p.setFont(f);
@@ -349,6 +396,17 @@ void MDIfrm::place_on_screen()
     resize(needed_size(screen->availableGeometry()));
     centre_window(this);
     showNormal();
+    sized_by_rule_ = true;
+}
+
+void MDIfrm::fit_children()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!sized_by_rule_ || !screen || isMaximized()) return;
+    const QSize need = needed_size(screen->availableGeometry());
+    if (need.width() <= width() && need.height() <= height()) return;
+    resize(size().expandedTo(need));
+    centre_window(this);
 }
 
 void MDIfrm::closeEvent(QCloseEvent* event)

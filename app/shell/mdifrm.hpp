@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPixmap>
 #include <array>
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap logo_;  // the faint fan, drawn once per size
 };
 
 class MDIfrm : public QMainWindow {
@@ -70,6 +74,9 @@ public:
     // window large enough for every child window at its own size (within the
     // available screen), centred.
     void place_on_screen();
+    // After child windows joined a window that place_on_screen() sized by
+    // the rule above: it grows, centred, where they need more room.
+    void fit_children();
     // The size a normal main window needs so that every child window fits
     // its client area at the child's own size, within `available`.
     QSize needed_size(const QRect& available) const;
@@ -83,6 +90,7 @@ protected:
 
 private:
     QAction* add(QMenu* menu, int index);
+    bool sized_by_rule_ = false;  // place_on_screen() chose the size from the child windows
     void changed_units();
 
     MdiArea* area_ = nullptr;

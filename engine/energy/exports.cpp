@@ -1,6 +1,7 @@
 // GET_ENERGY_FIGURES: the energy figures of one selected fan.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "frame/archive.hpp"
 #include "frame/boundary.hpp"
 #include "frame/datadir.hpp"
+#include "frame/file_memo.hpp"
 #include "frame/text.hpp"
 #include "talvero/talvero.h"
 
@@ -21,17 +23,30 @@ struct FactsRead {
     SeriesFacts facts;
 };
 
-FactsRead read_facts(std::string_view designation)
+Made<FactsRead> read_facts_memo(const std::filesystem::path& path)
 {
+    FactsFile file = read_facts_file(path);
     FactsRead r;
-    const std::string name = data_file_name_of(designation, "NRG");
-    if (name.empty()) return r;
-    const auto path = find_data_file(name);
-    if (!path) return r;
-    FactsFile file = read_facts_file(*path);
     r.status = file.status;
     r.facts = std::move(file.facts);
-    return r;
+    // Only good facts are kept: a damaged file, one that could not be read
+    // or one that vanished under the read is read again next time.
+    const bool keep = file.status == TALVERO_ENERGY_OK;
+    return {std::move(r), keep, sizeof r};
+}
+
+// Every fan of a series shares its facts file: it is read once and kept
+// while it stays unchanged.
+FileMemo<FactsRead> facts_files(1024, 1u << 20);
+
+FactsRead read_facts(const DataFolder& folder, std::string_view designation)
+{
+    const std::string name = data_file_name_of(designation, "NRG");
+    if (name.empty()) return {};
+    const auto file = folder.find(name);
+    if (!file) return {};
+    if (!file->stamp) return *facts_files.get(file->path, read_facts_memo);
+    return *facts_files.get(file->path, file->stamp, read_facts_memo);
 }
 
 bool finite_all(std::initializer_list<double> values)
@@ -58,8 +73,11 @@ EnergyFigures figures_of(const FanResult& result, int32_t outlet)
         f.code = TALVERO_E_FAN;
         return f;
     }
-    const auto path = find_archive(designation);
-    auto archive = path ? FanArchive::open(*path) : std::nullopt;
+    // One data folder for the archive and the facts file.
+    const auto folder = DataFolder::current();
+    const std::string archive_name = archive_file_name(designation);
+    const auto file = folder && !archive_name.empty() ? folder->find(archive_name) : std::nullopt;
+    auto archive = file ? FanArchive::open(file->path, file->stamp ? &*file->stamp : nullptr) : std::nullopt;
     if (!archive) {
         f.code = TALVERO_E_FILE;
         return f;
@@ -86,7 +104,7 @@ EnergyFigures figures_of(const FanResult& result, int32_t outlet)
     duty.running.speed = result.archive_speed;
     duty.running.density = result.density;
     duty.running.free_outlet = outlet == 1;
-    const FactsRead facts = read_facts(designation);
+    const FactsRead facts = read_facts(*folder, designation);
     return compute_figures(*fan, duty, facts.facts, facts.status);
 }
 

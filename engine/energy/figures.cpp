@@ -1,7 +1,9 @@
 #include "energy/figures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace talvero::energy {
 
@@ -60,33 +62,121 @@ Grade grade_at(FanType type, EfficiencyCategory category, double overall_percent
     return g;
 }
 
+namespace {
+
+// The characteristic of one fan at its running speed and density: what does
+// not depend on the flow is worked out once for the many points of a search.
+class RunningCurve {
+public:
+    RunningCurve(const FanRecord& fan, const Running& run) : fan_(fan), run_(run)
+    {
+        valid_ = fan.n_ref > 0 && run.density > 0 && run.speed > 0;
+        if (!valid_) return;
+        r_ = run.speed / fan.n_ref;
+        k_ = run.density / kStandardDensity;
+        units_ = std::max(1.0, std::floor(static_cast<double>(fan.param[5])));
+        area_ = fan.outlet_area;
+        if (run.free_outlet && fan.param[9] > 0) area_ /= std::sqrt(static_cast<double>(fan.param[9]));
+        loss_ = (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
+    }
+
+    std::optional<FanPoint> at(double qs) const
+    {
+        if (!valid_) return std::nullopt;
+        const double x = qs / 1000.0;
+        // Efficiency in the selection comes from c0..c4; the point here follows it.
+        const auto& c = fan_.pressure;
+        const double p_ref = 100.0 * ((((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]);
+        const auto& w = fan_.power;
+        const double power_ref = ((w[3] * x + w[2]) * x + w[1]) * x + w[0];
+
+        FanPoint p;
+        const double unit_flow = qs * r_;
+        p.flow = unit_flow * units_;
+        p.total_pressure = p_ref * r_ * r_ * k_;
+        const double v = area_ > 0 ? unit_flow / (area_ * 3600.0) : 0.0;
+        p.static_pressure = p.total_pressure - run_.density * v * v / 2.0;
+        const double unit_power = power_ref * r_ * r_ * r_ * k_;
+        p.shaft_power = fan_.param[6] * unit_power + loss_;
+        if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
+            !(p.shaft_power > 0) || !(p.flow > 0))
+            return std::nullopt;
+        return p;
+    }
+
+private:
+    const FanRecord& fan_;
+    Running run_;
+    bool valid_ = false;
+    double r_ = 0, k_ = 0, units_ = 1, area_ = 0, loss_ = 0;
+};
+
+// Ceilings of drive x motor efficiency by shaft power. Both efficiencies
+// grow with the power they carry (the belt formula with H, the IE3 curve with
+// the motor output up to 185 kW), so their values at a power bound those of
+// every point of less power. The ceilings are taken at a few powers spread
+// from the least to the largest of a search; the margin covers rounding.
+class DriveMotorCeilings {
+public:
+    DriveMotorCeilings(double least, double largest, Drive drive, const Motor& motor)
+    {
+        if (!(least > 0) || !(largest >= least) || !usable(largest)) {
+            power_[0] = std::numeric_limits<double>::infinity();
+            cap_[0] = ceiling_at(-1, drive, motor);
+            n_ = 1;
+            return;
+        }
+        n_ = kLevels;
+        const double ratio = largest / least;
+        for (int j = 0; j < n_; ++j) {
+            power_[j] = j + 1 == n_ ? largest : least * std::pow(ratio, static_cast<double>(j) / (n_ - 1));
+            cap_[j] = ceiling_at(power_[j], drive, motor);
+        }
+    }
+
+    // The ceiling for a point of this shaft power (at most the largest):
+    // that of the first level at or above it.
+    double at(double shaft) const
+    {
+        int lo = 0, hi = n_ - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (shaft <= power_[mid]) hi = mid;
+            else lo = mid + 1;
+        }
+        return cap_[lo];
+    }
+
+private:
+    static constexpr int kLevels = 8;
+
+    static double ceiling_at(double shaft, Drive drive, const Motor& motor)
+    {
+        double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
+        double m = motor.kind == Motor::Kind::fixed && motor.efficiency > 0 ? std::min(1.0, motor.efficiency) : 1.0;
+        if (shaft > 0) {
+            const double top = drive_efficiency(drive, shaft);
+            if (top > 0 && top <= d) {
+                d = top;
+                const double output = shaft / top;
+                // Past 185 kW the curve steps down to a constant: no ceiling there.
+                if (motor.kind == Motor::Kind::ie3 && output < kIe3ConstantFrom)
+                    m = std::min(1.0, ie3_motor_efficiency(output));
+            }
+        }
+        return d * m * (1 + 1e-6);
+    }
+
+    std::array<double, kLevels> power_{};
+    std::array<double, kLevels> cap_{};
+    int n_ = 0;
+};
+
+}  // namespace
+
 std::optional<FanPoint> fan_point(const FanRecord& fan, const Running& run, double qs)
 {
-    if (!(fan.n_ref > 0) || !(run.density > 0) || !(run.speed > 0)) return std::nullopt;
-    const double r = run.speed / fan.n_ref;
-    const double k = run.density / kStandardDensity;
-    const double x = qs / 1000.0;
-    // Efficiency in the selection comes from c0..c4; the point here follows it.
-    const auto& c = fan.pressure;
-    const double p_ref = 100.0 * ((((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]);
-    const auto& w = fan.power;
-    const double power_ref = ((w[3] * x + w[2]) * x + w[1]) * x + w[0];
-    const double units = std::max(1.0, std::floor(static_cast<double>(fan.param[5])));
-    double area = fan.outlet_area;
-    if (run.free_outlet && fan.param[9] > 0) area /= std::sqrt(static_cast<double>(fan.param[9]));
-
-    FanPoint p;
-    const double unit_flow = qs * r;
-    p.flow = unit_flow * units;
-    p.total_pressure = p_ref * r * r * k;
-    const double v = area > 0 ? unit_flow / (area * 3600.0) : 0.0;
-    p.static_pressure = p.total_pressure - run.density * v * v / 2.0;
-    const double unit_power = power_ref * r * r * r * k;
-    p.shaft_power = fan.param[6] * unit_power + (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
-    if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
-        !(p.shaft_power > 0) || !(p.flow > 0))
-        return std::nullopt;
-    return p;
+    return RunningCurve(fan, run).at(qs);
 }
 
 std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Running& run, EfficiencyCategory category,
@@ -94,8 +184,9 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
 {
     const double lo = fan.qmin, hi = fan.qmax;
     if (!usable(lo) || !usable(hi) || !(hi > lo) || !(lo >= 0)) return std::nullopt;
+    const RunningCurve curve(fan, run);
     auto overall = [&](double qs) -> double {
-        const auto p = fan_point(fan, run, qs);
+        const auto p = curve.at(qs);
         if (!p) return -1;
         const auto c = chain(*p, category, drive, motor);
         return c ? c->overall : -1;
@@ -103,14 +194,48 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     // A scan finds the hump, a golden-section search places its top.
     constexpr int kSteps = 400;
     const double h = (hi - lo) / kSteps;
+    // The scan keeps the first point of the highest overall efficiency. The
+    // drive and the motor only scale the fan's own efficiency down, by at
+    // most their ceiling at the point's power, so a point whose fan
+    // efficiency times that ceiling cannot reach the best efficiency known
+    // is passed over without working out the motor and belt curves (a
+    // logarithm and a power each): the point kept is the one a scan through
+    // every point keeps. The point of the highest ceiling is worked out
+    // first, so that most points are passed over.
+    std::array<double, kSteps + 1> ceiling;
+    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    double least = std::numeric_limits<double>::infinity(), largest = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const auto p = curve.at(lo + i * h);
+        ceiling[i] = p ? efficiency_of(*p, category) : -1;
+        shaft[i] = p ? p->shaft_power : 0;
+        if (p) least = std::min(least, p->shaft_power), largest = std::max(largest, p->shaft_power);
+    }
+    const DriveMotorCeilings caps(least, largest, drive, motor);
+    int top = -1;
+    for (int i = 0; i <= kSteps; ++i) {
+        if (!(shaft[i] > 0)) continue;
+        ceiling[i] *= caps.at(shaft[i]);
+        if (ceiling[i] > 0 && (top < 0 || ceiling[i] > ceiling[top])) top = i;
+    }
+    // The point again (the same arithmetic gives the same point) with its
+    // drive and motor.
+    auto overall_at = [&](int i) -> double {
+        const auto c = chain(*curve.at(lo + i * h), category, drive, motor);
+        return c ? c->overall : -1;
+    };
+    const double top_value = top >= 0 ? overall_at(top) : -1;
+    double known = std::max(0.0, top_value);  // the best efficiency known to be reached
     int best = -1;
     double best_value = 0;
     for (int i = 0; i <= kSteps; ++i) {
-        const double v = overall(lo + i * h);
+        if (!(ceiling[i] > 0) || ceiling[i] < known) continue;  // cannot be the first of the best
+        const double v = i == top ? top_value : overall_at(i);
         if (v > best_value) {
             best_value = v;
             best = i;
         }
+        known = std::max(known, v);
     }
     if (best < 0) return std::nullopt;
     double a = lo + std::max(0, best - 1) * h, b = lo + std::min(kSteps, best + 1) * h;
@@ -135,7 +260,7 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     double qs = (a + b) / 2;
     if (overall(qs) < best_value) qs = lo + best * h;
 
-    const auto p = fan_point(fan, run, qs);
+    const auto p = curve.at(qs);
     if (!p) return std::nullopt;
     const auto c = chain(*p, category, drive, motor);
     if (!c || !(c->overall > 0)) return std::nullopt;

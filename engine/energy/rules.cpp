@@ -65,7 +65,7 @@ double vbelt_efficiency(double shaft_kw)
     // ANSI/AMCA 207-17, V-belt drive (as ANSI/AMCA 208-18, 5.2, takes it for
     // the reference fan): 0.96 (H / (H + 1.64))^0.05, H in kW.
     if (!(shaft_kw > 0)) return 0;
-    return 0.96 * std::pow(shaft_kw / (shaft_kw + 1.64), 0.05);
+    return kBeltEfficiencyMax * std::pow(shaft_kw / (shaft_kw + 1.64), 0.05);
 }
 
 double ie3_motor_efficiency(double output_kw)
@@ -74,7 +74,7 @@ double ie3_motor_efficiency(double output_kw)
     // efficiencies, in powers of log10 of the motor output (kW); constant from
     // 185 kW on.
     if (!(output_kw > 0)) return 0;
-    if (output_kw >= 185.0) return 0.962;
+    if (output_kw >= kIe3ConstantFrom) return 0.962;
     const double l = std::log10(output_kw);
     return (((-0.003812 * l + 0.025834) * l - 0.072577) * l + 0.125559) * l + 0.850274;
 }

@@ -51,12 +51,16 @@ std::optional<int> required_grade(FanType type, EfficiencyCategory category, dou
 // power and 1 + 0.0812 / sqrt(P) below.
 double part_load_compensation(bool variable_speed_drive, double input_power_kw);
 
-// Efficiency of a standard V-belt drive transmitting `shaft_kw` (fraction).
+// Efficiency of a standard V-belt drive transmitting `shaft_kw` (fraction),
+// never above kBeltEfficiencyMax.
+inline constexpr double kBeltEfficiencyMax = 0.96;
 double vbelt_efficiency(double shaft_kw);
 
 // Efficiency of an IE3 four-pole motor delivering `output_kw`, the curve the
-// Fan Energy Index takes for its reference motor (fraction). Below about
+// Fan Energy Index takes for its reference motor (fraction). It rises with
+// the output up to kIe3ConstantFrom and is constant from there. Below about
 // 0.05 kW the curve no longer describes a motor; callers keep to the range.
+inline constexpr double kIe3ConstantFrom = 185.0;
 double ie3_motor_efficiency(double output_kw);
 
 // Standard air density of the Fan Energy Index, kg/m3.

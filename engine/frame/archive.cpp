@@ -3,6 +3,14 @@
 #include <cstring>
 #include <system_error>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include "frame/bytes.hpp"
 #include "frame/datadir.hpp"
 #include "frame/text.hpp"
@@ -16,7 +24,9 @@ using bytes::get_array;
 using bytes::put;
 using bytes::put_array;
 
-std::optional<RecordFile> RecordFile::open(const fs::path& path, std::size_t record_length)
+#ifdef _WIN32
+
+std::optional<RecordFile> RecordFile::open(const fs::path& path, std::size_t record_length, const FileStamp*)
 {
     std::error_code ec;
     if (record_length == 0 || !fs::is_regular_file(path, ec)) return std::nullopt;
@@ -35,6 +45,83 @@ bool RecordFile::read(std::size_t number, std::span<char> out)
     in_.read(out.data(), static_cast<std::streamsize>(length_));
     return static_cast<std::size_t>(in_.gcount()) == length_;
 }
+
+bool RecordFile::read_all(std::span<char> out)
+{
+    const std::size_t size = count_ * length_;
+    if (out.size() < size) return false;
+    in_.clear();
+    in_.seekg(0);
+    in_.read(out.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in_.gcount()) == size;
+}
+
+#else
+
+RecordFile::Handle& RecordFile::Handle::operator=(Handle&& o) noexcept
+{
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+RecordFile::Handle::~Handle()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<RecordFile> RecordFile::open(const fs::path& path, std::size_t record_length, const FileStamp* known)
+{
+    if (record_length == 0) return std::nullopt;
+    // Only a plain file is opened: a device or pipe in a data file's place
+    // is refused without touching it.
+    std::uint64_t size = 0;
+    if (known) {
+        if (!known->regular) return std::nullopt;
+        size = known->size;
+    } else {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        size = static_cast<std::uint64_t>(st.st_size);
+    }
+    Handle in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd() < 0) return std::nullopt;
+    return RecordFile(std::move(in), record_length, static_cast<std::size_t>(size / record_length));
+}
+
+namespace {
+
+bool read_at(int fd, char* out, std::size_t size, std::size_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RecordFile::read(std::size_t number, std::span<char> out)
+{
+    if (number < 1 || number > count_ || out.size() < length_) return false;
+    return read_at(in_.fd(), out.data(), length_, (number - 1) * length_);
+}
+
+bool RecordFile::read_all(std::span<char> out)
+{
+    const std::size_t size = count_ * length_;
+    if (out.size() < size) return false;
+    return read_at(in_.fd(), out.data(), size, 0);
+}
+
+#endif
 
 std::optional<std::vector<char>> RecordFile::read(std::size_t number)
 {
@@ -111,9 +198,9 @@ std::array<char, kFanRecordLength> encode_fan_record(const FanRecord& fan)
     return bytes;
 }
 
-std::optional<FanArchive> FanArchive::open(const fs::path& path)
+std::optional<FanArchive> FanArchive::open(const fs::path& path, const FileStamp* known)
 {
-    auto file = RecordFile::open(path, kFanRecordLength);
+    auto file = RecordFile::open(path, kFanRecordLength, known);
     if (!file) return std::nullopt;
     return FanArchive(std::move(*file));
 }
@@ -142,11 +229,16 @@ std::optional<std::size_t> FanArchive::find(std::string_view name, std::size_t f
     return std::nullopt;
 }
 
-std::optional<fs::path> find_archive(std::string_view name_or_code)
+std::string archive_file_name(std::string_view name_or_code)
 {
     const std::string_view name = trim(name_or_code);
     const bool is_code = name.find(' ') == std::string_view::npos;
-    const std::string file = is_code ? data_file_name_of({}, "DAT", name) : data_file_name_of(name, "DAT");
+    return is_code ? data_file_name_of({}, "DAT", name) : data_file_name_of(name, "DAT");
+}
+
+std::optional<fs::path> find_archive(std::string_view name_or_code)
+{
+    const std::string file = archive_file_name(name_or_code);
     if (file.empty()) return std::nullopt;
     return find_data_file(file);
 }

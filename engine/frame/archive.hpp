@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/file_memo.hpp"
+
 namespace talvero {
 
 inline constexpr std::size_t kFanRecordLength = 4942;
@@ -26,7 +28,10 @@ inline constexpr double kStandardDensity = 1.22309485549;
 // partial record is not a record.
 class RecordFile {
 public:
-    static std::optional<RecordFile> open(const std::filesystem::path& path, std::size_t record_length);
+    // `known`, when given, is the file's stamp just taken: it stands for the
+    // status the opening would otherwise ask for.
+    static std::optional<RecordFile> open(const std::filesystem::path& path, std::size_t record_length,
+                                          const FileStamp* known = nullptr);
 
     std::size_t count() const { return count_; }
     std::size_t record_length() const { return length_; }
@@ -35,11 +40,30 @@ public:
     // False beyond the last record or on a read error.
     bool read(std::size_t number, std::span<char> out);
     std::optional<std::vector<char>> read(std::size_t number);
+    // Every whole record at once into `out` (count() x record_length bytes).
+    bool read_all(std::span<char> out);
 
 private:
-    RecordFile(std::ifstream in, std::size_t length, std::size_t count)
-        : in_(std::move(in)), length_(length), count_(count) {}
-    std::ifstream in_;
+#ifdef _WIN32
+    using Handle = std::ifstream;
+#else
+    // The file descriptor: a record costs one positioned read.
+    class Handle {
+    public:
+        explicit Handle(int fd = -1) : fd_(fd) {}
+        Handle(Handle&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+        Handle& operator=(Handle&& o) noexcept;
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+        ~Handle();
+        int fd() const { return fd_; }
+
+    private:
+        int fd_;
+    };
+#endif
+    RecordFile(Handle in, std::size_t length, std::size_t count) : in_(std::move(in)), length_(length), count_(count) {}
+    Handle in_;
     std::size_t length_;
     std::size_t count_;
 };
@@ -77,7 +101,7 @@ void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& f
 // onward are fans.
 class FanArchive {
 public:
-    static std::optional<FanArchive> open(const std::filesystem::path& path);
+    static std::optional<FanArchive> open(const std::filesystem::path& path, const FileStamp* known = nullptr);
 
     // Number of whole records, header record included.
     std::size_t count() const { return file_.count(); }
@@ -93,6 +117,9 @@ public:
     // (blank padding ignored). Returns its number.
     std::optional<std::size_t> find(std::string_view name, std::size_t first = 1);
 
+    // Every record at once into `out` (count() x kFanRecordLength bytes).
+    bool read_all(std::span<char> out) { return file_.read_all(out); }
+
 private:
     explicit FanArchive(RecordFile file) : file_(std::move(file)) {}
     RecordFile file_;
@@ -101,6 +128,8 @@ private:
 // The archive of a series or a fan: the data file named by the product code
 // (series, `code` without blanks) or by a designation's words.
 std::optional<std::filesystem::path> find_archive(std::string_view name_or_code);
+// Its file name, empty when the name gives none.
+std::string archive_file_name(std::string_view name_or_code);
 
 // One table of a noise record: used column and row counts (header column and
 // row included) and 30 rows x 25 columns of values, row after row.

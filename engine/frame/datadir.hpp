@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/file_memo.hpp"
+
 namespace talvero {
 
 inline constexpr std::string_view kDataDirName = "TALVERO_IT";
@@ -25,6 +27,25 @@ bool is_safe_file_name(std::string_view name);
 // first, otherwise the one entry whose name matches it without regard to the
 // case of a..z. Empty when there is none or the name is not safe.
 std::optional<std::filesystem::path> find_data_file(std::string_view name);
+
+// A file found in the data directory, with its stamp when the look-up took
+// one on the way (so a reader that keeps what it read need not take another).
+struct DataFile {
+    std::filesystem::path path;
+    std::optional<FileStamp> stamp;
+};
+
+// The data directory of one call, for callers that look up several files:
+// the current directory is asked once. find() follows find_data_file().
+class DataFolder {
+public:
+    static std::optional<DataFolder> current();
+    std::optional<DataFile> find(std::string_view name) const;
+
+private:
+    explicit DataFolder(std::filesystem::path cwd) : cwd_(std::move(cwd)) {}
+    std::filesystem::path cwd_;
+};
 
 // Resolves `child` inside `dir` the same way (exact first, then ignoring case).
 std::optional<std::filesystem::path> find_entry(const std::filesystem::path& dir, std::string_view child);

@@ -10,6 +10,7 @@
 
 #include "frame/archive.hpp"
 #include "frame/datadir.hpp"
+#include "frame/file_memo.hpp"
 #include "frame/finite.hpp"
 #include "frame/native.hpp"
 #include "frame/text.hpp"
@@ -212,18 +213,16 @@ void keep_best(std::vector<Candidate>& candidates)
 // read record by record.
 class ArchiveRecords {
 public:
-    static std::optional<ArchiveRecords> open(const std::filesystem::path& path)
+    static std::optional<ArchiveRecords> open(const DataFile& file)
     {
-        auto archive = FanArchive::open(path);
+        auto archive = FanArchive::open(file.path, file.stamp ? &*file.stamp : nullptr);
         if (!archive) return std::nullopt;
         ArchiveRecords records(std::move(*archive));
         constexpr std::size_t kInMemory = 64u << 20;
         const std::size_t size = records.count() * kFanRecordLength;
         if (size > 0 && size <= kInMemory) {
-            std::ifstream in(path, std::ios::binary);
-            auto bytes = std::make_unique_for_overwrite<char[]>(size);  // filled by the read
-            in.read(bytes.get(), static_cast<std::streamsize>(size));
-            if (static_cast<std::size_t>(in.gcount()) == size) records.bytes_ = std::move(bytes);
+            auto bytes = std::make_unique<ScratchBuffer>(size);  // filled by the read
+            if (records.archive_.read_all(std::span<char>(bytes->data(), size))) records.bytes_ = std::move(bytes);
         }
         return records;
     }
@@ -247,11 +246,11 @@ public:
 private:
     std::span<const char, kFanRecordLength> record(std::size_t number) const
     {
-        return std::span<const char, kFanRecordLength>(bytes_.get() + (number - 1) * kFanRecordLength, kFanRecordLength);
+        return std::span<const char, kFanRecordLength>(bytes_->data() + (number - 1) * kFanRecordLength, kFanRecordLength);
     }
     explicit ArchiveRecords(FanArchive archive) : archive_(std::move(archive)) {}
     FanArchive archive_;
-    std::unique_ptr<char[]> bytes_;  // every record, or empty when read record by record
+    std::unique_ptr<ScratchBuffer> bytes_;  // every record, or empty when read record by record
 };
 
 }  // namespace
@@ -283,16 +282,19 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
     const std::string name(trim_right(in.name));
     const bool single = is_fan_designation(name);
 
-    const auto archive_path = find_archive(name);
-    if (!archive_path) {
+    // One data folder for the archive and its noise data file.
+    const auto folder = DataFolder::current();
+    const std::string archive_file = archive_file_name(name);
+    const auto archive_found = folder && !archive_file.empty() ? folder->find(archive_file) : std::nullopt;
+    if (!archive_found) {
         out.code = kNoArchive;
         return out;
     }
-    const auto archive_name = ansi_text(archive_path->filename());
-    const auto noise_path = archive_name ? find_data_file(replace_extension(*archive_name, "nse")) : std::nullopt;
-    const bool noise = noise_path.has_value();
+    const auto archive_name = ansi_text(archive_found->path.filename());
+    const auto noise_found = archive_name ? folder->find(replace_extension(*archive_name, "nse")) : std::nullopt;
+    const bool noise = noise_found.has_value();
 
-    auto archive = ArchiveRecords::open(*archive_path);
+    auto archive = ArchiveRecords::open(*archive_found);
     if (!archive || archive->count() == 0) {
         out.code = kNoArchive;
         return out;
@@ -341,7 +343,9 @@ EngineOutput select_fans(const EngineInput& in, std::size_t capacity)
         if (noise) {
             // Noise data out of step with the archive, or a point outside the
             // tables, ends the list here: what is written stays.
-            if (!noise_file) noise_file = RecordFile::open(*noise_path, kNoiseRecordLength);
+            if (!noise_file)
+                noise_file = RecordFile::open(noise_found->path, kNoiseRecordLength,
+                                              noise_found->stamp ? &*noise_found->stamp : nullptr);
             if (!noise_file) break;
             const NoiseRead read = read_noise_record(*noise_file, static_cast<std::size_t>(c.record), fan.designation);
             if (read.error != 0) break;

@@ -306,6 +306,11 @@ std::string format_fixed(double value, int decimals)
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0) rounded = 0;  // no "-0.0"
+    // The digits of printf's %.*f, without a stream per number: a table of
+    // a few hundred fans has thousands of them.
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
+    if (ec == std::errc{}) return std::string(text, end);
     std::ostringstream s;
     s << std::fixed << std::setprecision(decimals) << rounded;
     return s.str();

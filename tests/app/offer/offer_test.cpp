@@ -101,6 +101,7 @@ private slots:
     {
         frmOrdine w;
         const QString path = settings_path(dir_.path());
+        QVERIFY(!QFile::exists(path));  // showing the stored office at load changes nothing
         w.office_list()->setCurrentIndex(5);
         emit w.office_list()->activated(5);
         QVERIFY(QFile::exists(path));

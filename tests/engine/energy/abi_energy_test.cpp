@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "fixture.hpp"
@@ -113,4 +115,41 @@ TEST(EnergyAbi, WritesTheWholeRecordOnEveryCall)
     EXPECT_EQ(none.fei_status, TALVERO_ENERGY_NO_FILE);
     dir.write_lines("FAM-R.NRG", {"fan_type = backward_curved_housed", "motor = IE3 IE4"});
     EXPECT_EQ(call(&fan, &ducted).first.ecodesign_status, TALVERO_ENERGY_DAMAGED);
+}
+
+// The facts of a series are read once and kept while the file is unchanged:
+// a facts file rewritten between calls gives the new facts, also when its
+// size and modification time read as before.
+TEST(EnergyAbi, RewrittenFactsFileIsReadAgain)
+{
+    namespace fs = std::filesystem;
+    talvero::test::DataDir dir;
+    dir.write_archive("FAM-R.DAT", "V1", {talvero::test::sample_fan("FAM 400 R")});
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto facts = [&](const char* drive) {
+        dir.write_lines("FAM-R.NRG", {"fan_type = backward_curved_housed", "measurement_category = D",
+                                      std::string("drive = ") + drive, "motor = IE3"});
+        fs::last_write_time(dir.path() / "FAM-R.NRG", old_time);
+        fs::last_write_time(dir.path(), old_time);
+    };
+    Library lib;
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    auto* multi = reinterpret_cast<MultiFansFn*>(dlsym(lib.handle, "GET_CALCULATION_MULTIFANS"));
+    auto* energy = reinterpret_cast<EnergyFn*>(dlsym(lib.handle, "GET_ENERGY_FIGURES"));
+    ASSERT_TRUE(multi && energy);
+    const FanResult fan = select_one(multi);
+    const int32_t ducted = 2;
+    auto drive = [&] {
+        EnergyFigures f{};
+        energy(&fan, &ducted, &f);
+        EXPECT_EQ(f.code, 0);
+        return f.drive;
+    };
+    facts("belt  ");
+    EXPECT_EQ(drive(), 2);
+    EXPECT_EQ(drive(), 2);
+    facts("direct");
+    EXPECT_EQ(drive(), 1);
+    fs::remove(dir.path() / "FAM-R.NRG");
+    EXPECT_EQ(drive(), 0);
 }

@@ -2,7 +2,9 @@
 // whose optimum was found by hand (a fine scan of the efficiency formula).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "energy/figures.hpp"
 #include "fixture.hpp"
@@ -105,6 +107,72 @@ TEST(BestEfficiencyPoint, PointOfTheCurveMatchesTheSelection)
     EXPECT_NEAR(p->total_pressure, r.total_pressure, 1e-3);
     EXPECT_NEAR(p->shaft_power, r.absorbed_power, 1e-5);
     EXPECT_NEAR(p->total_pressure * p->flow / (p->shaft_power * 3.6e6), r.efficiency, 1e-6);
+}
+
+// The search passes over points whose fan efficiency cannot beat the best
+// known; it must keep the very point a scan through every point keeps. The
+// reference below is that plain scan and the same golden-section search.
+TEST(BestEfficiencyPoint, ShortCutKeepsThePointOfTheFullScan)
+{
+    auto plain = [](const FanRecord& f, const Running& run, EfficiencyCategory category, Drive drive,
+                    const Motor& motor) -> std::optional<double> {
+        auto overall = [&](double qs) -> double {
+            const auto p = fan_point(f, run, qs);
+            if (!p) return -1;
+            const double pressure = category == EfficiencyCategory::total ? p->total_pressure : p->static_pressure;
+            const double fan_eff = pressure * p->flow / (p->shaft_power * 3600000.0);
+            const double d = drive_efficiency(drive, p->shaft_power);
+            if (!(d > 0)) return -1;
+            const auto m = motor_efficiency(motor, p->shaft_power / d);
+            if (!m || !(*m > 0) || *m > 1) return -1;
+            const double o = fan_eff * d * *m;
+            return std::isfinite(o) ? o : -1;
+        };
+        const double lo = f.qmin, hi = f.qmax, h = (hi - lo) / 400;
+        int best = -1;
+        double best_value = 0;
+        for (int i = 0; i <= 400; ++i) {
+            const double v = overall(lo + i * h);
+            if (v > best_value) best_value = v, best = i;
+        }
+        if (best < 0) return std::nullopt;
+        double a = lo + std::max(0, best - 1) * h, b = lo + std::min(400, best + 1) * h;
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = overall(x1), f2 = overall(x2);
+        for (int i = 0; i < 60 && b - a > 1e-9 * std::max(1.0, hi); ++i) {
+            if (f1 >= f2) b = x2, x2 = x1, f2 = f1, x1 = b - g * (b - a), f1 = overall(x1);
+            else a = x1, x1 = x2, f1 = f2, x2 = a + g * (b - a), f2 = overall(x2);
+        }
+        double qs = (a + b) / 2;
+        if (overall(qs) < best_value) qs = lo + best * h;
+        return fan_point(f, run, qs)->flow;
+    };
+    const Motor ie3{Motor::Kind::ie3, 0, "IE3"};
+    int compared = 0;
+    // Shaft powers from a few watts to past the 185 kW where the IE3 curve
+    // turns constant; direct and belt drives; total and static; a power
+    // curve that flattens (a wide plateau of near-equal points).
+    for (double speed : {400.0, 1450.0, 2900.0})
+        for (float power_factor : {0.05f, 1.0f, 60.0f, 300.0f})
+            for (Drive drive : {Drive::direct, Drive::belt})
+                for (const Motor& motor : {kMotor90, ie3})
+                    for (auto category : {EfficiencyCategory::total, EfficiencyCategory::static_})
+                        for (bool flat : {false, true}) {
+                            FanRecord f = fan();
+                            f.param[6] = power_factor;
+                            f.param[72] = 30;
+                            if (flat) f.power = {0.5, 0.1, 0, 0, 0};
+                            const Running run = at(speed, 1.2, category == EfficiencyCategory::static_);
+                            const auto expected = plain(f, run, category, drive, motor);
+                            const auto bep = best_efficiency_point(f, run, category, drive, motor);
+                            ASSERT_EQ(bep.has_value(), expected.has_value());
+                            if (!bep) continue;
+                            EXPECT_EQ(bep->point.flow, *expected)
+                                << speed << " rpm, power x" << power_factor << ", drive " << int(drive) << ", "
+                                << motor.name << (flat ? ", flat" : "");
+                            ++compared;
+                        }
+    EXPECT_GT(compared, 150);
 }
 
 TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "fixture.hpp"
@@ -111,6 +112,52 @@ TEST(DataFiles, NamesThatLeaveTheDataFolderAreNotFound)
     // A designation whose words carry a path is simply a file that is not there.
     const auto field = test::designation_field("A 1 ../../Z");
     EXPECT_FALSE(find_data_file(data_file_name(field.data(), "DAT")));
+}
+
+// The library keeps a data folder's listing between calls once the folder
+// has not changed for a while (here: its time set an hour back). A file
+// added, renamed or removed is seen at the next look-up, also when the
+// folder's modification time reads as before (a coarse clock).
+TEST(DataFiles, ChangesBetweenCallsAreSeen)
+{
+    namespace fs = std::filesystem;
+    test::DataDir dir;
+    dir.write("fam-r.dat", "x");
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto settle = [&] { fs::last_write_time(dir.path(), old_time); };
+    auto found = [](const char* name) -> std::string {
+        const auto path = find_data_file(name);
+        return path ? path->filename().string() : "";
+    };
+    settle();
+    EXPECT_EQ(found("FAM-R.DAT"), "fam-r.dat");
+    EXPECT_EQ(found("FAM-R.NSE"), "");  // a miss answered by the kept listing
+
+    dir.write("fam-r.nse", "n");
+    EXPECT_EQ(found("FAM-R.NSE"), "fam-r.nse");
+
+    settle();
+    EXPECT_EQ(found("FAM-R.NSE"), "fam-r.nse");
+    fs::rename(dir.path() / "fam-r.nse", dir.path() / "Other.nse");
+    settle();  // the same time as the kept listing's
+    EXPECT_EQ(found("FAM-R.NSE"), "");
+    EXPECT_EQ(found("OTHER.NSE"), "Other.nse");
+
+    settle();
+    EXPECT_EQ(found("OTHER.NSE"), "Other.nse");
+    fs::remove(dir.path() / "Other.nse");
+    settle();
+    EXPECT_EQ(found("OTHER.NSE"), "");
+
+    // The whole folder replaced by another of the same name and time.
+    settle();
+    EXPECT_EQ(found("FAM-R.NSE"), "");
+    fs::rename(dir.path(), dir.work() / "old");
+    fs::create_directory(dir.path());
+    dir.write("Fam-R.Nse", "m");
+    settle();
+    EXPECT_EQ(found("FAM-R.DAT"), "");
+    EXPECT_EQ(found("FAM-R.NSE"), "Fam-R.Nse");
 }
 
 TEST(LanguageCodes, IndexOneToSix)
