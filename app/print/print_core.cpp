@@ -136,6 +136,36 @@ int MmPainter::print_wrapped(double x, double y, double width, const QString& te
     return static_cast<int>(lines.size());
 }
 
+double MmPainter::print_fitted(double x, double y, double width, double height, const QString& text, double min_size)
+{
+    const double size = font_.pointSizeF();
+    // Half-point steps: a bounded number of measurements of the text.
+    for (double s = size; s >= min_size - 1e-9; s -= 0.5) {
+        set_size(s);
+        if (!text.contains(QLatin1Char('\n')) && text_width(text) <= width) {
+            this->text(x, y, text);
+            const double bottom = y + text_height();
+            set_size(size);
+            return bottom;
+        }
+    }
+    constexpr double kSmallest = 4;
+    double bottom = y;
+    for (double s = size; ; s -= 0.5) {
+        s = std::max(s, kSmallest);
+        set_size(s);
+        const QStringList lines = wrap_lines(text, width + 1, [this](const QString& t) { return text_width(t); });
+        if (lines.size() * text_height() <= height + 1e-9 || s <= kSmallest) {
+            const double advance = text_height();
+            for (int k = 0; k < lines.size(); ++k) this->text(x, y + k * advance, lines[k]);
+            bottom = y + lines.size() * advance;
+            break;
+        }
+    }
+    set_size(size);
+    return bottom;
+}
+
 void MmPainter::line(double x1, double y1, double x2, double y2) { p_.drawLine(at(x1, y1), at(x2, y2)); }
 
 void MmPainter::rectangle(double x1, double y1, double x2, double y2) { p_.drawRect(box_px(x1, y1, x2, y2)); }

@@ -24,6 +24,11 @@
 #include "core/global.hpp"
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
+#include "core/job.hpp"
+#include "core/work_texts.hpp"
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace soral {
 
@@ -78,6 +83,21 @@ int open_centred(QWidget* w, bool modal)
     w->raise();
     w->activateWindow();
     return 0;
+}
+
+QString ask_chart_file(QWidget* parent, const QString& base)
+{
+    QString selected;
+    QString file = QFileDialog::getSaveFileName(parent, work_text(WorkText::export_title),
+                                                QDir::current().filePath(file_stem(base) + QStringLiteral(".png")),
+                                                work_text(WorkText::export_filters), &selected);
+    if (file.isEmpty()) return {};
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("csv")) {
+        const qsizetype star = selected.indexOf(QStringLiteral("*."));
+        file += star >= 0 ? selected.mid(star + 1, 4) : QStringLiteral(".png");
+    }
+    return file;
 }
 
 Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
