@@ -11,3 +11,12 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TALVERO_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# SSE2 arithmetic, as in every other build: x87 code keeps 80-bit intermediates
+# and rounds at each store, so the same sources gave other figures (another
+# belt drive for the same fan). Callers written in VB6 or Delphi keep the stack
+# aligned to 4 bytes only, so functions that need 16-byte alignment realign
+# their frame themselves instead of trusting the caller's. (Applied by
+# cmake/WindowsDll.cmake, not through the cached CMAKE_<LANG>_FLAGS, so that a
+# build folder made before a change here gets it too.)
+set(TALVERO_TARGET_OPTIONS -msse2 -mfpmath=sse -mincoming-stack-boundary=2)

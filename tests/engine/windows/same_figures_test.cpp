@@ -1,6 +1,6 @@
-// The 64-bit talvero.dll under Wine gives the figures of libtalvero.so: one C
-// caller, built for each platform, makes the same calls on the sample
-// catalogue, and the two JSON outputs are compared field by field.
+// Both talvero.dll builds, 32-bit and 64-bit, under Wine give the figures of
+// libtalvero.so: one C caller, built for each platform, makes the same calls
+// on the sample catalogue, and the JSON outputs are compared field by field.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -54,11 +54,13 @@ std::string windows_path(std::string path)
 // file read differently, another rounding of the C runtime's maths).
 struct Comparison {
     int numbers = 0;
+    int differences = 0;
 
     void compare(const json& linux_value, const json& windows_value, const std::string& at)
     {
         if (linux_value.is_number() && windows_value.is_number()) {
             ++numbers;
+            if (linux_value.get<double>() != windows_value.get<double>()) ++differences;
             EXPECT_EQ(linux_value.get<double>(), windows_value.get<double>())
                 << at << ": Linux " << linux_value << ", Windows " << windows_value;
             return;
@@ -80,18 +82,28 @@ struct Comparison {
     }
 };
 
+struct Build {
+    const char* arch;
+    const char* bin_dir;
+};
+
+std::ostream& operator<<(std::ostream& os, const Build& b) { return os << b.arch; }
+
 }  // namespace
 
-TEST(WindowsDll, SameFiguresAsLinuxLibrary)
+class WindowsDll : public testing::TestWithParam<Build> {};
+
+TEST_P(WindowsDll, SameFiguresAsLinuxLibrary)
 {
+    const std::string bin_dir = GetParam().bin_dir;
     const std::string cd = "cd " + quoted(TALVERO_RUN_DIR) + " && ";
     const Output linux_run = run(cd + quoted(TALVERO_BIN_DIR "/talvero_caller") + " " +
                               quoted(TALVERO_BIN_DIR "/libtalvero.so"));
     ASSERT_EQ(linux_run.status, 0) << "the Linux caller failed";
     const Output windows_run = run(cd + quoted(WINE_SH) + " " + quoted(WINE_PREFIX) + " run " +
-                                quoted(WINDOWS_BIN_DIR "/talvero_caller.exe") + " " +
-                                quoted(windows_path(WINDOWS_BIN_DIR "/talvero.dll")));
-    ASSERT_EQ(windows_run.status, 0) << "talvero_caller.exe did not run under wine64 (see its messages above)";
+                                quoted(bin_dir + "/talvero_caller.exe") + " " +
+                                quoted(windows_path(bin_dir + "/talvero.dll")));
+    ASSERT_EQ(windows_run.status, 0) << "talvero_caller.exe did not run under Wine (see its messages above)";
 
     const json linux_out = json::parse(linux_run.out);
     const json windows_out = json::parse(windows_run.out);
@@ -124,5 +136,9 @@ TEST(WindowsDll, SameFiguresAsLinuxLibrary)
     Comparison comparison;
     comparison.compare(linux_out, windows_out, "$");
     EXPECT_GT(comparison.numbers, 1000);
-    std::printf("%d numbers compared\n", comparison.numbers);
+    std::printf("%s: %d numbers compared, %d differ\n", GetParam().arch, comparison.numbers, comparison.differences);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, WindowsDll,
+                         testing::Values(Build{"x86_64", WINDOWS_BIN_DIR_X86_64}, Build{"i686", WINDOWS_BIN_DIR_I686}),
+                         [](const testing::TestParamInfo<Build>& info) { return std::string(info.param.arch); });
