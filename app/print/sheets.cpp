@@ -32,7 +32,10 @@ PaintFunction chart_paint(chart::ChartState state, const FanResultRec& fan, doub
         const double mm = p.device()->logicalDpiX() / 25.4;
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(font_points);
-        chart::PainterSurface surface(p, target, font, 0.12 * mm);
+        // A thin line of 0.2 mm: the frame and the ticks, axis-parallel, still
+        // come out as ink on a preview or a low-resolution print, where
+        // thinner lines fall between pixels and vanish.
+        chart::PainterSurface surface(p, target, font, 0.2 * mm);
         draw_chart(state, fan, surface);
     };
 }

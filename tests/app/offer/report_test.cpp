@@ -306,17 +306,17 @@ private slots:
         g().settings.user_data[0] = QStringLiteral("Old Co   ");
         print_options() = {};
         for (int kind = 1; kind <= 6; ++kind) {
-            frm_printbox box({kind, QPageLayout::Portrait, {}});
+            frm_printbox box({kind, QPageLayout::Portrait, {}, {}});
             QCOMPARE(box.notes()->isVisibleTo(&box), kind == kind_datasheet);
             QVERIFY(box.notes_frame()->isVisibleTo(&box));
             QCOMPARE(box.customer()->text(), QStringLiteral("Old Co"));
         }
-        frm_printbox box({kind_offer, QPageLayout::Portrait, {}});
+        frm_printbox box({kind_offer, QPageLayout::Portrait, {}, {}});
         box.customer()->setText(QStringLiteral("ACME"));
         box.project()->setText(QStringLiteral("Plant 7"));
         box.exit_pressed();
         QCOMPARE(print_options().customer, QStringLiteral("ACME"));
-        frm_printbox again({kind_offer, QPageLayout::Portrait, {}});
+        frm_printbox again({kind_offer, QPageLayout::Portrait, {}, {}});
         QCOMPARE(again.customer()->text(), QStringLiteral("ACME"));
         QCOMPARE(again.project()->text(), QStringLiteral("Plant 7"));
         QVERIFY(again.printer_line()->text().startsWith(QStringLiteral("Printer:  ")));
