@@ -24,6 +24,7 @@
 #include "core/global.hpp"
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
+#include "shell/screen_fit.hpp"
 #include "core/job.hpp"
 #include "core/work_texts.hpp"
 #include <QDir>
@@ -67,8 +68,11 @@ void centre_window(QWidget* w)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    // A dialog not yet shown has no size of its own until its layout runs.
-    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+    // A dialog not yet shown has no size of its own until its layout runs:
+    // the size it asks for, within the screen (adjustSize() would stop at
+    // two thirds of it).
+    if (!w->testAttribute(Qt::WA_Resized))
+        w->resize(w->sizeHint().expandedTo(w->minimumSizeHint()).boundedTo(available_room(w).size()));
     QRect frame = w->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     w->move(frame.topLeft());

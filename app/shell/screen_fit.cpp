@@ -71,8 +71,11 @@ void fit_to_screen(QWidget* window)
     const QRect area = screen->availableGeometry();
     const QMargins frame = frame_of(window);
     const QSize room = area.marginsRemoved(frame).size();
-    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize().boundedTo(room));
+    // Not QWidget::adjustSize(): it caps a window at two thirds of the
+    // screen, which cut the fan detail window to a scrolled third on a laptop.
+    QSize wanted = window->size();
+    if (!window->testAttribute(Qt::WA_Resized)) wanted = window->sizeHint().expandedTo(window->minimumSizeHint());
+    const QSize size = wanted.boundedTo(room).expandedTo(window->minimumSize().boundedTo(room));
     if (size != window->size()) window->resize(size);
     // Wholly inside the available area, frame included.
     QRect outer = QRect(window->pos(), size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));

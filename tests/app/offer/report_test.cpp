@@ -301,6 +301,37 @@ private slots:
                 QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
     }
 
+    // A field that must stop refuses further typing where the user sees it:
+    // a counter turns up near the end and says at the limit why; a paste
+    // past the limit is taken back with the same word. The project of
+    // "Wohnanlage Sonnenhof, Haus C, Lüftungsanlage 3" fits whole.
+    void long_fields_stop_visibly_and_keep_a_whole_project()
+    {
+        print_options() = {};
+        frm_printbox box({kind_datasheet, QPageLayout::Portrait, {}, {}});
+        box.show();
+        const QString project = QStringLiteral("Wohnanlage Sonnenhof, Haus C, Lüftungsanlage 3");
+        box.project()->setText(project);
+        QCOMPARE(box.project()->text(), project);
+        auto* counter = box.project()->findChild<QLabel*>(QStringLiteral("length_counter"));
+        QVERIFY(counter);
+        QVERIFY(!counter->isVisible());  // far from the limit: no counter in the way
+        QTest::keyClicks(box.project(), QString(100, QLatin1Char('x')));
+        const int limit = static_cast<int>(box.project()->text().size());
+        QVERIFY(limit > project.size());
+        QVERIFY(counter->isVisible());
+        QCOMPARE(counter->text(), QStringLiteral("%1/%1").arg(limit));
+        QVERIFY(counter->toolTip().contains(QString::number(limit)));
+
+        box.notes()->setPlainText(QString(1000, QLatin1Char('n')));  // as a paste would
+        const int notes = static_cast<int>(box.notes()->toPlainText().size());
+        QVERIFY(notes < 1000);
+        auto* notes_counter = box.notes()->findChild<QLabel*>(QStringLiteral("length_counter"));
+        QVERIFY(notes_counter);
+        QCOMPARE(notes_counter->text(), QStringLiteral("%1/%1").arg(notes));
+        QVERIFY(notes_counter->isVisible());
+    }
+
     void print_box_shows_notes_only_for_the_data_sheet_and_the_company_for_an_empty_customer()
     {
         g().settings.user_data[0] = QStringLiteral("Old Co   ");

@@ -99,6 +99,14 @@ private slots:
         print_options() = {};
         print_options().notes = QStringLiteral("Fan for the paint shop extraction, line 2.");
         print_options().project = QStringLiteral("Paint shop");
+        print_options().reference = QStringLiteral("Ref 4711");
+    }
+
+    // Every printout names the job the print dialog asked for.
+    static void carries_the_job(const QString& page)
+    {
+        for (const char* text : {"Sample Customer Ltd", "Paint shop", "Ref 4711"})
+            QVERIFY2(page.contains(QLatin1String(text)), text);
     }
 
     void cleanupTestCase() { set_messages(nullptr); }
@@ -243,6 +251,8 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(fan_.name.trimmed()));
+        carries_the_job(pages[0]);
+        QVERIFY(pages[0].contains(QStringLiteral("All dimensions in [mm]")));  // as the window says
     }
 
     void performance_chart()
@@ -263,6 +273,7 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("[m³/h]")));  // the chart's axis, drawn
+        carries_the_job(pages[0]);
     }
 
     void belt_drive()
@@ -302,6 +313,9 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(sheet.grid_rows[1][0].trimmed()));
+        carries_the_job(pages[0]);
+        QVERIFY(pages[0].contains(QStringLiteral("Duty:")));  // and the fan's duty under the table
+        QVERIFY(pages[0].contains(QStringLiteral("Working point:")));
     }
 };
 
