@@ -17,6 +17,7 @@
 #include "shell/mdifrm.hpp"
 #include "core/messages.hpp"
 #include "shell/qt_ui.hpp"
+#include "shell/screen_fit.hpp"
 #include "core/startup.hpp"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         QStringLiteral("%1.%2.%3").arg(soral::version_major()).arg(soral::version_minor()).arg(soral::version_revision()));
     soral::install_font_substitutes();
     QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+    soral::keep_windows_on_screen(app);
 
     soral::QtMessages ui;
     soral::set_messages(&ui);

@@ -33,21 +33,43 @@ void run_modal(QDialog& dialog)
 
 void set_modal_runner(ModalRunner r) { runner() = std::move(r); }
 
+namespace {
+
+void show_drives(const BeltStart& start, QWidget* parent)
+{
+    frmTrasmiss window(start.detail_caption, parent);
+    window.custom_motor = state().custom_run;
+    run_modal(window);
+}
+
+}  // namespace
+
 bool calculate(const BeltStart& start, QWidget* parent)
 {
     if (const auto failed = calculate_drives(state(), start.fan, start.frame.belt_type)) {
         messages().message(MessageKind::warning, failed->title, failed->text);
         return false;
     }
-    frmTrasmiss window(start.detail_caption, parent);
-    run_modal(window);
+    show_drives(start, parent);
     return true;
 }
 
 void start_standard(const BeltStart& start, QWidget* parent)
 {
-    fill_standard(state().input, start.frame, start.fan);
-    calculate(start, parent);
+    BeltState& s = state();
+    // The standard motors ask the library with no motor of the user's; the
+    // custom motor saved before (Save, or the Custom dialog) stays for the
+    // next Custom start.
+    const BeltRequest kept = s.input;
+    fill_standard(s.input, start.frame, start.fan);
+    const auto failed = calculate_drives(s, start.fan, start.frame.belt_type);
+    for (std::size_t k = 8; k <= 16; ++k) s.input[k] = kept[k];
+    if (failed) {
+        messages().message(MessageKind::warning, failed->title, failed->text);
+        return;
+    }
+    s.custom_run = false;
+    show_drives(start, parent);
 }
 
 void start_custom(const BeltStart& start, QWidget* parent)
@@ -60,7 +82,14 @@ void start_custom(const BeltStart& start, QWidget* parent)
         run_modal(dialog);
     }
     finish_custom(s.input, start.frame);
-    if (s.custom_confirmed) calculate(start, parent);
+    if (s.custom_confirmed) {
+        if (const auto failed = calculate_drives(s, start.fan, start.frame.belt_type)) {
+            messages().message(MessageKind::warning, failed->title, failed->text);
+        } else {
+            s.custom_run = true;
+            show_drives(start, parent);
+        }
+    }
     s.custom_confirmed = false;
 }
 

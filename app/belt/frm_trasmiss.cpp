@@ -17,6 +17,10 @@
 #include "core/selection_state.hpp"
 #include "core/global.hpp"
 #include "core/testi.hpp"
+#include "core/units_ui.hpp"
+#include "core/work_texts.hpp"
+#include "shell/screen_fit.hpp"
+#include <QStatusBar>
 #include "shell/window_actions.hpp"
 
 namespace soral::belt {
@@ -31,12 +35,14 @@ int twips(const QWidget* w, int value)
 }
 
 // Value labels are bordered and right-aligned; three of them light yellow.
-void style_value(QLabel* label, const QString& background)
+void style_value(QLabel* label, const QString& background, bool red_text = false)
 {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; padding: 1px 3px; background: %1; }")
-                             .arg(background));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; padding: 1px 3px; background: %1; %2}")
+                             .arg(background, red_text ? QStringLiteral("color: rgb(200, 0, 0); ") : QString()));
 }
+
+constexpr int kBelowRole = Qt::UserRole + 1;  // the drive is slower than the duty needs
 
 const QString kWhite = QStringLiteral("white");
 const QString kYellow = QStringLiteral("rgb(255, 255, 192)");
@@ -50,7 +56,9 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
       detail_caption_(detail_caption)
 {
     setModal(true);
-    for (auto& f : frames_) f = new QGroupBox(this);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    for (auto& f : frames_) f = new QGroupBox(page);
     const int value_width = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
     auto add_row = [&](QGridLayout* grid, int row, int grid_row, int grid_column) {
         captions_[at(row)] = new QLabel(grid->parentWidget());
@@ -115,7 +123,11 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
     save_ = new QPushButton(this);
     print_ = new QPushButton(this);
     exit_ = new QPushButton(this);
-    for (QPushButton* b : {save_, print_, exit_}) b->setAutoDefault(false);
+    basket_ = new QPushButton(this);
+    basket_->setObjectName(QStringLiteral("to_basket"));
+    for (QPushButton* b : {save_, print_, exit_, basket_}) b->setAutoDefault(false);
+    basket_->setEnabled(has_window_action(WindowAction::fan_to_basket));
+    connect(basket_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_to_basket, this); });
     save_->setObjectName(QStringLiteral("C_Salva"));
     print_->setObjectName(QStringLiteral("C_Stampa"));
     exit_->setObjectName(QStringLiteral("C_Esci"));
@@ -134,15 +146,32 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(print_);
+    buttons->addWidget(basket_);
     buttons->addStretch();
     buttons->addWidget(exit_);
+    // What the red marks of the drives mean, under the grid.
+    legend_ = new QLabel(frames_[0]);
+    legend_->setObjectName(QStringLiteral("legend"));
+    legend_->setWordWrap(true);
+    grid_layout->addWidget(legend_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(frames_[0], 1);
     bottom->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(frames_[1]);
     layout->addLayout(middle);
     layout->addLayout(bottom, 1);
+    // The page scrolls on a small screen; the status line stays in view under it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new FitScrollArea(this);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setSizeGripEnabled(false);
+    outer->addWidget(status_);
 
     // Load: captions, no cell events suppressed, the first drive current.
     load_text();
@@ -150,7 +179,6 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
     belt_current_ = 1;
     fill_grid();
     load_value(1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmTrasmiss::load_text()
@@ -171,6 +199,9 @@ void frmTrasmiss::load_text()
     save_->setText(txt(Txt::belt, -4));
     print_->setText(txt(Txt::belt, -3));
     exit_->setText(txt(Txt::belt, -2));
+    basket_->setText(work_text(WorkText::to_basket));
+    basket_->setToolTip(work_text(WorkText::to_basket_tip));
+    legend_->setText(work_text(WorkText::belt_legend));
     QStringList headings;
     for (int c = 0; c < kGridColumns; ++c) headings << grid_heading(c);
     grid_->setHorizontalHeaderLabels(headings);
@@ -189,10 +220,17 @@ void frmTrasmiss::fill_grid()
         grid_->setItem(0, c, unit);
     }
     for (int k = 0; k < s.count; ++k) {
-        const auto cells = grid_cells(s.list[at(k)], imperial);
+        const BeltResult& d = s.list[at(k)];
+        const auto cells = grid_cells(d, imperial);
         for (int c = 0; c < kGridColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[at(c)]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A drive slower than the duty needs: the fan falls short of it.
+            if (c == 3 && below_required_speed(d)) {
+                item->setData(kBelowRole, true);
+                item->setForeground(QColor(200, 0, 0));
+                item->setToolTip(work_text(WorkText::below_speed_tip).arg(display_number(d.fan_speed_asked, 0)));
+            }
             grid_->setItem(1 + k, c, item);
         }
     }
@@ -222,7 +260,8 @@ void frmTrasmiss::paint_row(int table_row, bool on)
         QTableWidgetItem* item = grid_->item(table_row, c);
         if (!item) continue;
         item->setBackground(on ? QBrush(QColor(0, 0, 255)) : QBrush());
-        item->setForeground(on ? QBrush(Qt::white) : QBrush());
+        const bool below = item->data(kBelowRole).toBool();
+        item->setForeground(on ? QBrush(Qt::white) : (below ? QBrush(QColor(200, 0, 0)) : QBrush()));
     }
 }
 
@@ -267,6 +306,14 @@ void frmTrasmiss::load_value(int i)
     }
     style_value(values_[14], bush_missing(d.motor_bush) ? kRed : kWhite);
     style_value(values_[22], bush_missing(d.fan_bush) ? kRed : kWhite);
+    values_[14]->setToolTip(bush_missing(d.motor_bush) ? work_text(WorkText::bush_missing_tip) : QString());
+    values_[22]->setToolTip(bush_missing(d.fan_bush) ? work_text(WorkText::bush_missing_tip) : QString());
+    const bool below = below_required_speed(d);
+    for (int row : {25, 26}) {
+        style_value(values_[at(row)], kWhite, below);
+        values_[at(row)]->setToolTip(below ? work_text(WorkText::below_speed_tip).arg(display_number(d.fan_speed_asked, 0))
+                                           : QString());
+    }
 
     const SelectionState& sel = selection_state();
     const PointRows p = point_rows(new_point(s.fan, d.fan_speed), s.fan, sel.duty.total_pressure != 0,
@@ -322,6 +369,9 @@ void frmTrasmiss::save()
     BeltState& s = state();
     if (belt_current_ < 1 || belt_current_ > s.count) return;
     save_motor(s.input, s.list[at(belt_current_ - 1)], shown_, g().imperial);
+    // Saved data do nothing visible until the next Custom start: say so.
+    status_->showMessage(work_text(WorkText::belt_saved)
+                             .arg(shown_.value[17], shown_.value[16], shown_.unit[16], shown_.value[13], shown_.unit[13]));
 }
 
 }  // namespace soral::belt

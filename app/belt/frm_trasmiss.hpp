@@ -11,6 +11,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 
 namespace soral::belt {
@@ -53,6 +54,14 @@ public:
     QPushButton* save_button() const { return save_; }
     QPushButton* print_button() const { return print_; }
     QPushButton* exit_button() const { return exit_; }
+    QPushButton* basket_button() const { return basket_; }
+    QStatusBar* status_bar() const { return status_; }
+    QLabel* legend() const { return legend_; }
+    // Save: the shown drive's motor into the custom motor data, confirmed in the status bar.
+    void save();
+
+    // The drives were sized for the user's own motor (Custom).
+    bool custom_motor = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +70,6 @@ private:
     void fill_grid();
     void paint_row(int table_row, bool on);
     void cell_entered(int table_row, int previous_row);
-    void save();
 
     QString detail_caption_;
     int belt_current_ = 1;
@@ -76,6 +84,9 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* exit_ = nullptr;
+    QPushButton* basket_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QLabel* legend_ = nullptr;
 };
 
 }  // namespace soral::belt

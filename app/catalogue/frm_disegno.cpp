@@ -21,6 +21,7 @@
 #include "shell/mdifrm.hpp"
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
+#include "core/work_texts.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -172,6 +173,7 @@ void frmDisegno::open(const std::array<float, 91>* parameters)
         letter->setBackground(QColor(255, 255, 192));
         letter->setTextAlignment(Qt::AlignCenter);
         letter->setFlags(Qt::ItemIsEnabled);
+        letter->setToolTip(work_text(WorkText::drawing_letters_tip));
         cells_->setItem(at.y(), at.x(), letter);
         auto* value = new QTableWidgetItem(values_[static_cast<std::size_t>(i)]);
         value->setBackground(Qt::white);
@@ -210,7 +212,8 @@ void frmDisegno::copy_data() const
 {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(catalogue::dimension_clipboard_text(values_));
+    clipboard->setText(catalogue::dimension_clipboard_text(values_, name_,
+                                                           g().imperial ? QStringLiteral("[in]") : QStringLiteral("[mm]")));
 }
 
 void register_catalogue_windows()

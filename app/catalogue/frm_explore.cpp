@@ -24,6 +24,7 @@
 #include "shell/icons.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/testi.hpp"
+#include "core/work_texts.hpp"
 #include "core/units_ui.hpp"
 #include "shell/window_actions.hpp"
 
@@ -245,6 +246,16 @@ void frmExplore::ini_units()
 {
     const QStringList captions = strip_unit_captions(g().imperial);
     for (int c = 2; c < kStripColumns; ++c) set_cell(strip_, 0, c, captions[c - 2]);
+    // What the figures rest on where they differ from the fan detail window's
+    // and the drawing's: the power at the maximum speed, the overall size.
+    for (int row = 0; row < 2; ++row) {
+        for (int c : {5, 9, 10, 11}) {
+            QTableWidgetItem* item = strip_->item(row, c);
+            if (!item) continue;
+            item->setToolTip(txt(Txt::standards, c - 2).trimmed() + QStringLiteral(": ") +
+                             work_text(c == 5 ? WorkText::strip_power_tip : WorkText::strip_size_tip));
+        }
+    }
     fit_strip();
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/offer_texts.hpp"
+#include "core/bridge.hpp"
+#include "core/catalogue_logic.hpp"
 #include "core/global.hpp"
 #include "core/messages.hpp"
 #include "core/testi.hpp"
@@ -14,6 +16,26 @@ Basket& basket()
 {
     static Basket b;
     return b;
+}
+
+ExplorerPick pick_for_fan(const QString& name)
+{
+    ExplorerPick pick;
+    const QString wanted = name.trimmed();
+    for (const FamilyEntry& family : g().catalog) {
+        for (const SeriesEntry& series : family.series) {
+            for (const QString& entry : series.models) {
+                if (entry_name(entry).trimmed().compare(wanted, Qt::CaseInsensitive) == 0 && pick.entry.isEmpty())
+                    pick.entry = entry;
+            }
+        }
+    }
+    if (pick.entry.isEmpty()) pick.entry = wanted + QLatin1Char(',');
+    pick.model_name = entry_name(pick.entry).trimmed();
+    for (const catalogue::Accessory& a :
+         catalogue::parse_accessories(bridge().fan_accessories(pick.model_name, g().settings.language)))
+        pick.accessories.push_back({a.text.trimmed(), a.code.trimmed(), a.quantity.trimmed()});
+    return pick;
 }
 
 QString accessory_text(const OfferedAccessory& a)
@@ -83,8 +105,18 @@ const std::vector<ChosenAccessory>& BasketSession::chosen() const
 int BasketSession::add_fan()
 {
     if (edit_mode_ || pick_.entry.isEmpty()) return -1;
-    const bool known = std::any_of(basket_.fans.begin(), basket_.fans.end(),
-                                   [this](const BasketFan& f) { return f.entry == pick_.entry; });
+    if (pick_.job) {
+        for (std::size_t k = 0; k < basket_.fans.size(); ++k) {
+            BasketFan& line = basket_.fans[k];
+            if (line.entry != pick_.entry || (line.job && !same_duty(*line.job, *pick_.job))) continue;
+            line.job = pick_.job;
+            current_ = static_cast<int>(k);
+            accessories_enabled_ = true;
+            return current_;
+        }
+    }
+    const bool known = !pick_.job && std::any_of(basket_.fans.begin(), basket_.fans.end(),
+                                                 [this](const BasketFan& f) { return f.entry == pick_.entry; });
     if (known) {
         messages().message(MessageKind::warning, txt(Txt::warning), txt(Txt::messages, 1));
         return -1;
@@ -95,6 +127,7 @@ int BasketSession::add_fan()
     }
     BasketFan fan;
     fan.entry = pick_.entry;
+    fan.job = pick_.job;
     for (const OfferedAccessory& a : pick_.accessories) {
         if (fan.offered.size() == kMaxAccessories) break;
         fan.offered << accessory_text(a);

@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
+
+#include "core/job.hpp"
 
 namespace soral::offer {
 
@@ -26,6 +29,9 @@ struct BasketFan {
     QString special;  // "S" or empty
     QStringList offered;                  // accessory texts at the moment the fan was added (at most 10)
     std::vector<ChosenAccessory> chosen;  // at most 10
+    // The duty, working point and drive the fan was chosen for; none when
+    // it came from the catalogue.
+    std::optional<FanJob> job;
 };
 
 struct Basket {
@@ -47,7 +53,14 @@ struct ExplorerPick {
     QString model_name;
     QString entry;  // name, comma, code
     std::vector<OfferedAccessory> accessories;
+    // From the fan detail or belt window: the job the fan is chosen for.
+    std::optional<FanJob> job;
 };
+
+// What the fan detail and belt windows hand the basket for fan `name`: its
+// catalogue entry (the name alone when the catalogue has no such model) and
+// the accessories the library lists for it; the caller adds the job.
+ExplorerPick pick_for_fan(const QString& name);
 
 // "name,code,number" and back.
 QString accessory_text(const OfferedAccessory& a);
@@ -86,6 +99,10 @@ public:
 
     // Add >: appends the explorer's model. Returns its index, or -1 when it
     // is already in the basket or the basket is full (the user is told).
+    // A model picked with a job is one line per duty: a line of the same
+    // model without a job, or with the same duty, takes the new job (its
+    // working point and drive) and becomes current; another duty is a line
+    // of its own.
     int add_fan();
     // < Remove: removes fan `index`; the first remaining fan becomes current.
     void remove_fan(int index);

@@ -44,6 +44,7 @@ struct BeltState {
     FanResultRec fan;             // `belt_fan`
     QString belt_type;            // the section of the last calculation
     bool custom_confirmed = false;
+    bool custom_run = false;      // the list was sized for the user's own motor
 };
 BeltState& state();
 
@@ -110,6 +111,12 @@ DetailRows detail_rows(const BeltResult& drive, const QString& belt_type, double
 
 // Whether the bush-code label is flagged (a code of 0: no bush fits).
 inline bool bush_missing(int code) { return code == 0; }
+// Whether a drive turns the fan slower than the duty needs (whole rpm): the
+// fan then falls short of the duty by the fan laws.
+inline bool below_required_speed(const BeltResult& drive)
+{
+    return drive.fan_speed_asked > 0 && drive.fan_speed + 0.5 < drive.fan_speed_asked;
+}
 
 // The fan's working point at speed n by the fan laws (single precision).
 struct NewPoint {

@@ -161,11 +161,11 @@ std::array<QString, 25> dimension_values(const std::array<float, 91>& f, bool im
     return cells;
 }
 
-QString dimension_clipboard_text(const std::array<QString, 25>& values)
+QString dimension_clipboard_text(const std::array<QString, 25>& values, const QString& name, const QString& unit)
 {
-    QString text;
+    QString text = name.trimmed();
     for (const QString& l : dimension_letters()) text += QLatin1Char('\t') + l;
-    text += QStringLiteral("\r\n");
+    text += QStringLiteral("\r\n") + unit.trimmed();
     for (const QString& v : values) text += QLatin1Char('\t') + v;
     text += QStringLiteral("\r\n");
     return text;

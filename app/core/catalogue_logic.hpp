@@ -71,6 +71,9 @@ const std::array<QString, 25>& dimension_letters();
 // number, at least 59 entries).
 std::array<QString, 25> dimension_values(const std::array<float, 91>& f, bool imperial);
 // Copy Data: a tab before each letter, CR LF, a tab before each value, CR LF.
-QString dimension_clipboard_text(const std::array<QString, 25>& values);
+// The fan's name goes before the first tab of the letters and the unit
+// ("[mm]") before that of the values, so that a pasted table says what it is.
+QString dimension_clipboard_text(const std::array<QString, 25>& values, const QString& name = {},
+                                 const QString& unit = {});
 
 }  // namespace soral::catalogue

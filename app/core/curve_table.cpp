@@ -359,6 +359,38 @@ void paint_curve_graph(QPainter& p, const QRectF& target, const CurveGraph& gr)
     QFont f = p.font();
     f.setPixelSize(std::max(9, int(target.height() / 30)));
     p.setFont(f);
+
+    // The axis numbers, in steps of the captions ("x 100 [Pa]", "x 1000
+    // [m³/h]"): every grid line where there is room, else every second or
+    // fifth, just inside the axes.
+    {
+        const QFontMetricsF fm(f, p.device());
+        const QChar dec = g().separators.decimal;
+        const auto label = [&](double v, double step) {
+            return step > 0 ? shortest_text(std::floor(v / step * 100 + 0.5) / 100, dec) : QString();
+        };
+        pen(Qt::black);
+        if (a.ydiv != 0 && a.ystep > 0) {
+            const double c = h / std::abs(a.ydiv);
+            const double pixels = c / h * target.height();
+            const int every = pixels >= fm.height() * 1.2 ? 1 : (pixels * 2 >= fm.height() * 1.2 ? 2 : 5);
+            for (int i = every; i < std::abs(a.ydiv); i += every) {
+                const double y = a.ymin + i * c;
+                p.drawText(map(a.xstart, y) + QPointF(fm.horizontalAdvance(QLatin1Char(' ')) + 2, -2), label(y, a.ystep));
+            }
+        }
+        if (a.xdiv != 0 && a.xstep > 0) {
+            const double b = w / std::abs(a.xdiv);
+            const double pixels = b / w * target.width();
+            const double widest = fm.horizontalAdvance(label(a.xend, a.xstep)) + 6;
+            const int every = pixels >= widest ? 1 : (pixels * 2 >= widest ? 2 : 5);
+            for (int i = every; i < std::abs(a.xdiv); i += every) {
+                const double x = a.xstart + i * b;
+                p.drawText(map(x, a.ymin) + QPointF(2, -fm.descent() - 2), label(x, a.xstep));
+            }
+        }
+    }
+
     auto draw_series = [&](int s, int last_point) {
         const auto& xs = gr.x[static_cast<std::size_t>(s)];
         const auto& ys = gr.y[static_cast<std::size_t>(s)];

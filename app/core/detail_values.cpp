@@ -7,6 +7,7 @@
 #include "core/global.hpp"
 #include "core/testi.hpp"
 #include "core/units_ui.hpp"
+#include "core/work_texts.hpp"
 #include "units/units.hpp"
 
 namespace soral {
@@ -99,6 +100,7 @@ DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty)
     const double eta = in.value[kMotorEfficiency] / 100;
     const double sfp = double(v[7]) / v[2] / eta * 3600;
     d.specific_fan_power = {td(22), std::isfinite(sfp) ? r(sfp, 3) : QString(), unit_text::sfp};
+    d.sfp_basis = work_text(WorkText::sfp_tip).arg(display_number(in.value[kMotorEfficiency], 1));
 
     const QString degrees = fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C");
     auto& l = d.limits;
@@ -137,10 +139,33 @@ DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty)
     s.note = s.noise_file ? td(38) : td(18);
 
     const int outlet = static_cast<int>(duty.duty.outlet) == 1 ? 1 : 2;
-    d.energy = energy_values(bridge().energy_figures(fan, outlet));
+    const EnergyFigures figures = bridge().energy_figures(fan, outlet);
+    d.energy = energy_values(figures);
+    d.max_power_basis = work_text(WorkText::max_power_tip);
+    // The same figure from the electric input the energy data give at the
+    // working point: motor and drive losses included.
+    d.electric_sfp = {QLatin1Char(' ') + work_text(WorkText::electric_sfp), QString(), unit_text::sfp};
+    if (figures.code == 0 && figures.fei_status == TALVERO_ENERGY_OK && figures.fei_input_power > 0 && v[2] > 0) {
+        d.electric_sfp.value = r(figures.fei_input_power / (double(v[2]) / 3600), 3);
+        d.electric_sfp_basis = work_text(WorkText::electric_sfp_tip)
+                                   .arg(display_number(figures.duty_motor_efficiency * 100, 1),
+                                        display_number(figures.duty_drive_efficiency * 100, 1));
+    }
 
     d.range_warning = range_warning(fan.limit);
     return d;
+}
+
+std::optional<EngineDuty> typed_point_duty(const SelectionState& st, double flow, double pressure, bool total)
+{
+    if (!(flow > 0) || !(pressure > 0) || !std::isfinite(flow) || !std::isfinite(pressure)) return std::nullopt;
+    EngineDuty duty = st.duty;
+    duty.pressure_option = total ? 2 : 1;
+    duty.flow = selection::convert_input(kFlow, flow, st.input.unit_of(kFlow), 0);
+    const double pa = selection::convert_input(kPressure, pressure, st.input.unit_of(kPressure), 0);
+    duty.static_pressure = total ? 0 : pa;
+    duty.total_pressure = total ? pa : 0;
+    return duty;
 }
 
 QString range_warning(const QString& limit)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "core/presentation.hpp"
 #include "core/energy_values.hpp"
@@ -65,6 +66,14 @@ struct DetailValues {
     QString working_caption;  // "Working Point Data"
     std::array<ValueRow, working_rows> working;
     ValueRow specific_fan_power;  // empty value when it cannot be formed
+    // What each figure rests on, for tooltips and the printout: the SFP
+    // above (typed motor efficiency, no drive loss), the SFP from the
+    // energy data's electric input at the working point (motor and drive
+    // losses; empty value without energy data) and the maximum power.
+    QString sfp_basis;
+    ValueRow electric_sfp;
+    QString electric_sfp_basis;
+    QString max_power_basis;
     QString limits_caption;       // "Operational Limits"
     QString out_of_limits;        // "OUT OF LIMITS" when the fan is out of its limits, else empty
     std::array<ValueRow, limit_rows> limits;
@@ -74,6 +83,12 @@ struct DetailValues {
     // or right of the recommended range; empty inside it.
     QString range_warning;
 };
+
+// The duty of a working point typed in the fan detail window: `flow` and
+// `pressure` in the units the selection's duty was typed in, the pressure
+// total or static; the rest of the duty (air, outlet, correction) as the
+// last run had it. Nothing when the flow or the pressure is not above 0.
+std::optional<EngineDuty> typed_point_duty(const SelectionState& duty, double flow, double pressure, bool total);
 
 // The warning for a status text "TOO LEFT..." or "TOO RIGHT..."; empty for any other.
 QString range_warning(const QString& limit);

@@ -1,5 +1,7 @@
 #include "core/messages.hpp"
 
+#include <QStringList>
+
 #include <QTextStream>
 
 #include "core/global.hpp"
@@ -65,5 +67,31 @@ MessageKind kind_of_title(const QString& title)
 
 MessageSink& messages() { return installed ? *installed : fallback(); }
 void set_messages(MessageSink* sink) { installed = sink; }
+
+QString summary_text(const std::vector<CollectedMessages::Item>& items, const QString& intro)
+{
+    QString text = intro;
+    for (MessageKind kind : {MessageKind::error, MessageKind::warning, MessageKind::information}) {
+        QStringList titles;
+        for (const auto& item : items)
+            if (item.kind == kind && !titles.contains(item.title)) titles << item.title;
+        for (const QString& title : titles) {
+            text += QStringLiteral("\n\n") + title;
+            for (const auto& item : items)
+                if (item.kind == kind && item.title == title) text += QStringLiteral("\n\u2022 ") + item.text.trimmed();
+        }
+    }
+    return text;
+}
+
+MessageKind summary_kind(const std::vector<CollectedMessages::Item>& items)
+{
+    MessageKind worst = MessageKind::information;
+    for (const auto& item : items) {
+        if (item.kind == MessageKind::error) return MessageKind::error;
+        if (item.kind == MessageKind::warning) worst = MessageKind::warning;
+    }
+    return worst;
+}
 
 }  // namespace soral

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace soral {
 
@@ -30,6 +31,38 @@ public:
 // warning title of any language and the library's warning titles are
 // warnings, anything else is information.
 MessageKind kind_of_title(const QString& title);
+
+// Keeps the messages of a long run (a selection over many series) instead
+// of showing each as it comes; the window shows them together afterwards.
+// Questions go to `inner`.
+class CollectedMessages : public MessageSink {
+public:
+    explicit CollectedMessages(MessageSink& inner) : inner_(inner) {}
+    struct Item {
+        MessageKind kind;
+        QString title;
+        QString text;
+    };
+    void message(const QString& title, const QString& text) override
+    {
+        message_of_kind(kind_of_title(title), title, text);
+    }
+    void message_of_kind(MessageKind kind, const QString& title, const QString& text) override
+    {
+        items.push_back({kind, title, text});
+    }
+    bool ask(const QString& title, const QString& text) override { return inner_.ask(title, text); }
+    std::vector<Item> items;
+
+private:
+    MessageSink& inner_;
+};
+
+// One text of the collected messages, errors first, then warnings and other
+// notes, each group under its title once, one line a message, after `intro`.
+QString summary_text(const std::vector<CollectedMessages::Item>& items, const QString& intro);
+// The kind of the summary: the gravest of its messages.
+MessageKind summary_kind(const std::vector<CollectedMessages::Item>& items);
 
 // The sink in force: the one last installed, else one that writes to the
 // standard error stream and answers No.

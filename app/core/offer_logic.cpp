@@ -16,11 +16,11 @@ int whole_quantity(const QString& text)
 
 namespace {
 void add_row(OfferRows& rows, const QString& code, const QString& description, const QString& quantity,
-             const QString& special)
+             const QString& special, const std::optional<FanJob>& job = std::nullopt)
 {
     if (whole_quantity(quantity) < 1) return;
     // The quantity is listed as the user typed it.
-    OfferRow row{code.trimmed(), description.trimmed(), quantity.trimmed()};
+    OfferRow row{code.trimmed(), description.trimmed(), quantity.trimmed(), job};
     if (special == kSpecialMark)
         rows.special.push_back(std::move(row));
     else if (special.isEmpty())
@@ -35,7 +35,7 @@ OfferRows offer_rows(const Basket& basket)
         const int comma = fan.entry.indexOf(QLatin1Char(','));
         const QString description = comma < 0 ? fan.entry : fan.entry.left(comma);
         const QString code = comma < 0 ? QString() : fan.entry.mid(comma + 1);
-        add_row(rows, code, description, fan.quantity, fan.special);
+        add_row(rows, code, description, fan.quantity, fan.special, fan.job);
         for (const ChosenAccessory& a : fan.chosen) {
             const OfferedAccessory parts = split_accessory(a.text);
             add_row(rows, parts.code, parts.name, a.quantity, a.special);

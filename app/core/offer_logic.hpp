@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/basket.hpp"
@@ -20,6 +21,7 @@ struct OfferRow {
     QString code;
     QString description;
     QString quantity;
+    std::optional<FanJob> job;  // a fan chosen for a duty; accessories and catalogue picks have none
 };
 
 struct OfferRows {

@@ -217,6 +217,34 @@ QString cell_text(const FanValues& fan, int column, bool imperial, double motor_
     return value ? number_text(*value, decimal) : QString();
 }
 
+int column_decimals(int column, bool imperial)
+{
+    switch (column) {
+    case 1:
+    case 2:
+    case 6: return 1;
+    case 3:
+    case 7: return 3;
+    case 4: return 0;
+    case 5: return imperial ? 0 : 1;
+    default: return -1;
+    }
+}
+
+QString with_decimals(const QString& text, int decimals, QChar decimal)
+{
+    if (decimals < 0 || text.isEmpty()) return text;
+    for (const QChar c : text) {
+        if (!c.isDigit() && c != decimal && c != QLatin1Char('-')) return text;
+    }
+    const qsizetype point = text.indexOf(decimal);
+    const qsizetype have = point < 0 ? 0 : text.size() - point - 1;
+    if (have >= decimals) return text;
+    QString out = text;
+    if (point < 0 && decimals > 0) out += decimal;
+    return out + QString(decimals - have, QLatin1Char('0'));
+}
+
 QString limit_mark(const QString& limit)
 {
     return QString::fromLatin1(talvero::grid::limit_mark(limit.toLatin1().toStdString()));

@@ -121,6 +121,14 @@ struct FanValues {
 // empty.
 QString cell_text(const FanValues& fan, int column, bool imperial, double motor_efficiency, QChar decimal);
 
+// The decimals a column of the grid shows, the same for every row so that
+// the figures line up: efficiencies, velocity and sound level 1 (velocity in
+// fpm 0), power and specific fan power 3, speed 0; -1 for the text columns.
+int column_decimals(int column, bool imperial);
+// `text`, a number in its shortest form, written with exactly `decimals`
+// decimals by adding zeros (its value is unchanged); other texts as they are.
+QString with_decimals(const QString& text, int decimals, QChar decimal);
+
 // The out-of-limits mark of column 8: "+" too far left, "-" too far right,
 // "*" any other limit text, empty inside the limits.
 QString limit_mark(const QString& limit);

@@ -10,6 +10,10 @@
 #include "detail/frm_soral.hpp"
 #include "core/global.hpp"
 #include "core/testi.hpp"
+#include "core/messages.hpp"
+#include "core/work_texts.hpp"
+#include "print/chart_export.hpp"
+#include "shell/dialogs.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -30,6 +34,16 @@ frmGrafico::frmGrafico(const QString& entry, QWidget* parent) : QDialog(parent)
     copy_ = new QPushButton(this);
     print_ = new QPushButton(this);
     exit_ = new QPushButton(this);
+    export_ = new QPushButton(this);
+    export_->setObjectName(QStringLiteral("export"));
+    connect(export_, &QPushButton::clicked, this, [this] {
+        const QString file = ask_chart_file(this, fan_.name.trimmed() + QStringLiteral(" - ") + work_text(WorkText::report_chart));
+        if (file.isEmpty()) return;
+        const QString failed = offer::save_chart(offer::chart_picture(chart_state(), fan_, windowTitle().trimmed(), {}), file);
+        if (!failed.isEmpty())
+            messages().message(MessageKind::error, txt(Txt::warning),
+                               work_text(WorkText::export_failed).arg(file + QStringLiteral(": ") + failed));
+    });
     connect(mode_, &QPushButton::clicked, this, [this] { toggle_mode(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copy_chart(); });
     connect(print_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::print_chart, this); });
@@ -39,6 +53,7 @@ frmGrafico::frmGrafico(const QString& entry, QWidget* parent) : QDialog(parent)
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(mode_);
     buttons->addWidget(copy_);
+    buttons->addWidget(export_);
     buttons->addWidget(print_);
     buttons->addStretch(1);
     buttons->addWidget(exit_);
@@ -51,6 +66,7 @@ frmGrafico::frmGrafico(const QString& entry, QWidget* parent) : QDialog(parent)
     print_->setText(txt(Txt::curve_graph, 1));
     mode_->setText(txt(Txt::curve_graph, 3));
     copy_->setText(txt(Txt::curve_graph, 4));
+    export_->setText(work_text(WorkText::export_button));
     draw();
 }
 

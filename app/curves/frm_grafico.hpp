@@ -50,6 +50,7 @@ private:
     QPushButton* copy_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* exit_ = nullptr;
+    QPushButton* export_ = nullptr;
 };
 
 }  // namespace soral

@@ -19,6 +19,7 @@
 #include "core/global.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/testi.hpp"
+#include "core/work_texts.hpp"
 #include "shell/window_actions.hpp"
 
 namespace soral {
@@ -31,7 +32,8 @@ CurveGraphView::CurveGraphView(QWidget* parent) : QWidget(parent)
     setMinimumSize(twips_to_pixels(5170, this), twips_to_pixels(4810, this, false));
 }
 
-QSize CurveGraphView::sizeHint() const { return minimumSize(); }
+// Larger than its least size where the screen has room: the graph grows with the window.
+QSize CurveGraphView::sizeHint() const { return minimumSize() * 3 / 2; }
 
 void CurveGraphView::paintEvent(QPaintEvent*)
 {
@@ -39,7 +41,7 @@ void CurveGraphView::paintEvent(QPaintEvent*)
     paint_curve_graph(p, QRectF(rect()), curve_state().graph);
 }
 
-frmVcurves::frmVcurves(const FanResultRec& fan, QWidget* parent) : QDialog(parent)
+frmVcurves::frmVcurves(const FanResultRec& fan, QWidget* parent) : QDialog(parent), fan_(fan)
 {
     setObjectName(QStringLiteral("frmVcurves"));
     setModal(true);
@@ -50,9 +52,8 @@ frmVcurves::frmVcurves(const FanResultRec& fan, QWidget* parent) : QDialog(paren
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->installEventFilter(this);
-    QFont small(QStringLiteral("Arial"));
-    small.setPointSize(7);
-    grid_->setFont(small);
+    // The window's own type: the old 7 points are hard to read on today's screens.
+    grid_->setFont(font());
 
     label1_ = new QLabel(this);
     label2_ = new QLabel(this);
@@ -73,7 +74,7 @@ frmVcurves::frmVcurves(const FanResultRec& fan, QWidget* parent) : QDialog(paren
     copy_ = new QPushButton(this);
     print_ = new QPushButton(this);
     exit_ = new QPushButton(this);
-    connect(copy_, &QPushButton::clicked, this, [this] { copy_grid(); });
+    connect(copy_, &QPushButton::clicked, this, [this] { copy_with_headings(); });
     connect(print_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::print_curves, this); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
     print_->setEnabled(has_window_action(WindowAction::print_curves));
@@ -192,6 +193,7 @@ void frmVcurves::fill(const FanResultRec& fan)
     x0_->setText(gr.x0);
 
     copy_->setText(txt(Txt::curve_table, 7));
+    copy_->setToolTip(work_text(WorkText::copy_with_units_tip));
     print_->setText(txt(Txt::curve_table, 8));
     exit_->setText(txt(Txt::curve_table, 9));
 }
@@ -220,6 +222,29 @@ QString frmVcurves::grid_text() const
         text += QStringLiteral("\r\n");
     }
     return text;
+}
+
+QString frmVcurves::table_text() const
+{
+    // The fan and its speed, then the headings, the units and the rows.
+    QString text = windowTitle().trimmed() + QStringLiteral("\r\n") + label1_->text().trimmed() + QStringLiteral(": ") +
+                   label2_->text() + QLatin1Char(' ') + label3_->text() + QStringLiteral("\r\n");
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid_->item(r, c);
+            cells << (item ? item->text().trimmed() : QString());
+        }
+        text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void frmVcurves::copy_with_headings() const
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(table_text());
 }
 
 void frmVcurves::copy_grid() const

@@ -33,9 +33,15 @@ public:
     // followed by a tab, each row by CR LF.
     void copy_grid() const;
     QString grid_text() const;
+    // Copy: the fan and its speed, the headings, the units and every row,
+    // tab-separated, for a spreadsheet.
+    void copy_with_headings() const;
+    QString table_text() const;
 
     // The fan its title names.
     const QString& designation() const { return designation_; }
+    // The fan at its working point, as the fan detail window showed it.
+    const FanResultRec& fan() const { return fan_; }
     QTableWidget* grid() const { return grid_; }
     CurveGraphView* graph() const { return graph_; }
     QLabel* label(int n) const;  // Label1 .. Label7, Label10
@@ -55,6 +61,7 @@ private:
     void show_curve_legend();
 
     QString designation_;
+    FanResultRec fan_;
     CurveGraphView* graph_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* label1_ = nullptr;

@@ -29,6 +29,12 @@
 #include "core/messages.hpp"
 #include "core/testi.hpp"
 #include "core/units_ui.hpp"
+#include "core/job.hpp"
+#include "core/work_texts.hpp"
+#include "print/chart_export.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/screen_fit.hpp"
+#include <QDir>
 #include "shell/window_actions.hpp"
 #include "units/units.hpp"
 
@@ -76,7 +82,9 @@ void set_red(QLabel* l, bool red)
 ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    setFixedSize(sizeHint());
+    // 640 x 480 where there is room; smaller on a small screen.
+    setMinimumSize(440, 330);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -98,6 +106,12 @@ void ChartView::redraw(const std::function<void(chart::Surface&)>& paint)
         if (paint) paint(s);
     }
     update();
+}
+
+void ChartView::resizeEvent(QResizeEvent*)
+{
+    // The chart is drawn again at the new size from what it last drew.
+    if (last_paint_) redraw(last_paint_);
 }
 
 void ChartView::paintEvent(QPaintEvent*)
@@ -133,6 +147,7 @@ frmSoral::frmSoral(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmSoral"));
+    ask_export_file = [this](const QString& base) { return ask_chart_file(this, base); };
     const Bridge& b = bridge();
     if (b.current_fan >= 0 && b.current_fan < kFanListSize) fan_ = b.fan_list[static_cast<std::size_t>(b.current_fan)];
     build();
@@ -149,7 +164,11 @@ frmSoral::~frmSoral() = default;
 
 void frmSoral::build()
 {
-    auto* top = new QHBoxLayout(this);
+    // Everything on one page that scrolls where the screen is too small.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    scroll_content(this, page);
+    auto* top = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     top->addLayout(left);
 
@@ -183,6 +202,14 @@ void frmSoral::build()
         wg->addWidget(label3_[static_cast<std::size_t>(u)], row, 2);
         ++row;
     }
+    // The SFP from the electric input of the energy data, beside the one above.
+    electric_caption_ = new QLabel(working_frame_);
+    electric_value_ = value_label(working_frame_);
+    electric_value_->setObjectName(QStringLiteral("electric_sfp"));
+    electric_unit_ = new QLabel(working_frame_);
+    wg->addWidget(electric_caption_, row, 0);
+    wg->addWidget(electric_value_, row, 1);
+    wg->addWidget(electric_unit_, row, 2);
     left->addWidget(working_frame_);
 
     limits_frame_ = new QGroupBox(this);
@@ -244,6 +271,8 @@ void frmSoral::build()
     for (int k = 0; k < 24; ++k) label4_[static_cast<std::size_t>(k)]->setMinimumWidth(34);
     for (int k : {15, 16, 17, 20}) label2_[static_cast<std::size_t>(k)]->setMinimumWidth(56);
     left->addWidget(sound_frame_);
+    energy_frame_ = new EnergyFrame(this);
+    left->addWidget(energy_frame_);
     left->addStretch(1);
 
     // Chart, read-out, buttons, belt frame.
@@ -263,17 +292,56 @@ void frmSoral::build()
     chart_->moved = [this](QPointF pixel) { show_readout(pixel); };
     chart_->left = [this] { readout_->clear(); };
 
+    // A working point typed in, as a click in the chart gives one.
+    auto* typed = new QHBoxLayout;
+    typed_flow_ = new QLineEdit(this);
+    typed_flow_->setObjectName(QStringLiteral("typed_flow"));
+    typed_pressure_ = new QLineEdit(this);
+    typed_pressure_->setObjectName(QStringLiteral("typed_pressure"));
+    const QRegularExpression typed_number(QStringLiteral("[0-9]{0,9}([.,][0-9]{0,4})?"));
+    for (QLineEdit* e : {typed_flow_, typed_pressure_}) {
+        e->setValidator(new QRegularExpressionValidator(typed_number, e));
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 12);
+        connect(e, &QLineEdit::returnPressed, this, [this] { calculate_typed_point(); });
+    }
+    typed_flow_unit_ = new QLabel(this);
+    typed_pressure_unit_ = new QLabel(this);
+    typed_kind_ = new QComboBox(this);
+    typed_kind_->setObjectName(QStringLiteral("typed_kind"));
+    calculate_ = new QPushButton(this);
+    calculate_->setObjectName(QStringLiteral("calculate"));
+    calculate_->setAutoDefault(false);
+    connect(calculate_, &QPushButton::clicked, this, [this] { calculate_typed_point(); });
+    typed_label_ = new QLabel(this);
+    typed->addWidget(typed_label_);
+    typed->addWidget(typed_flow_);
+    typed->addWidget(typed_flow_unit_);
+    typed->addSpacing(6);
+    typed->addWidget(typed_pressure_);
+    typed->addWidget(typed_pressure_unit_);
+    typed->addWidget(typed_kind_);
+    typed->addWidget(calculate_);
+    typed->addStretch(1);
+    right->addLayout(typed);
+
     auto* buttons = new QHBoxLayout;
     c_cambia_ = new QPushButton(this);
     c_curve_ = new QPushButton(this);
     c_disegno_ = new QPushButton(this);
     c_stampa_ = new QPushButton(this);
     c_esci_ = new QPushButton(this);
-    for (QPushButton* b : {c_cambia_, c_curve_, c_disegno_, c_stampa_, c_esci_}) {
+    export_ = new QPushButton(this);
+    export_->setObjectName(QStringLiteral("export"));
+    to_basket_ = new QPushButton(this);
+    to_basket_->setObjectName(QStringLiteral("to_basket"));
+    for (QPushButton* b : {c_cambia_, export_, c_curve_, c_disegno_, c_stampa_, to_basket_, c_esci_}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     right->addLayout(buttons);
+    connect(export_, &QPushButton::clicked, this, [this] { export_chart(); });
+    connect(to_basket_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_to_basket, this); });
     connect(c_cambia_, &QPushButton::clicked, this, [this] { toggle_mode(); });
     connect(c_curve_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_curves, this); });
     connect(c_disegno_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::fan_drawing, this); });
@@ -319,13 +387,9 @@ void frmSoral::build()
     bg->addLayout(belt_buttons, 3, 0, 1, 6);
     bg->setColumnStretch(2, 1);
     right->addWidget(belt_frame_);
-    energy_frame_ = new EnergyFrame(this);
-    right->addWidget(energy_frame_);
-    right->addStretch(1);
     connect(standard_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_standard, this); });
     connect(custom_, &QPushButton::clicked, this, [this] { run_window_action(WindowAction::belt_custom, this); });
 
-    top->setSizeConstraint(QLayout::SetFixedSize);
     update_buttons();
 }
 
@@ -336,6 +400,7 @@ void frmSoral::update_buttons()
     c_curve_->setEnabled(has_window_action(WindowAction::fan_curves));
     c_disegno_->setEnabled(has_window_action(WindowAction::fan_drawing));
     c_stampa_->setEnabled(has_window_action(WindowAction::print_datasheet));
+    to_basket_->setEnabled(has_window_action(WindowAction::fan_to_basket));
 }
 
 void frmSoral::inizializza_testi()
@@ -362,6 +427,23 @@ void frmSoral::inizializza_testi()
     c_disegno_->setText(td(33));
     c_stampa_->setText(td(34));
     c_esci_->setText(td(35));
+    export_->setText(work_text(WorkText::export_button));
+    to_basket_->setText(work_text(WorkText::to_basket));
+    to_basket_->setToolTip(work_text(WorkText::to_basket_tip));
+    calculate_->setText(work_text(WorkText::calculate));
+    typed_label_->setText(work_text(WorkText::working_point) + QLatin1Char(':'));
+    for (QWidget* w : {static_cast<QWidget*>(typed_flow_), static_cast<QWidget*>(typed_pressure_),
+                       static_cast<QWidget*>(calculate_), static_cast<QWidget*>(typed_label_)})
+        w->setToolTip(work_text(WorkText::typed_point_tip));
+    {
+        const QSignalBlocker block(typed_kind_);
+        const int kind = typed_kind_->currentIndex();
+        typed_kind_->clear();
+        typed_kind_->addItems({work_text(WorkText::static_word), work_text(WorkText::total_word)});
+        typed_kind_->setCurrentIndex(kind >= 0 ? kind : (selection_state().options.total_pressure ? 1 : 0));
+    }
+    typed_flow_unit_->setText(input_unit_symbol(0, selection_state().input.unit_of(kFlow)));
+    typed_pressure_unit_->setText(input_unit_symbol(1, selection_state().input.unit_of(kPressure)));
 
     const bool us = g().imperial;
     label3_[0]->setText(QStringLiteral(" %"));
@@ -415,6 +497,19 @@ void frmSoral::apply(const DetailValues& d)
     };
     for (std::size_t k = 0; k < working.size(); ++k) show(working[k], d.working[k]);
     show({20, 19, 17}, d.specific_fan_power);
+    for (QLabel* l : {label1_[20], label2_[19]}) l->setToolTip(d.sfp_basis);
+    electric_caption_->setText(d.electric_sfp.caption);
+    electric_value_->setText(d.electric_sfp.value);
+    electric_unit_->setText(d.electric_sfp.unit);
+    for (QLabel* l : {electric_caption_, electric_value_, electric_unit_}) {
+        l->setToolTip(d.electric_sfp_basis);
+        l->setVisible(!d.electric_sfp.value.isEmpty());
+    }
+    for (QLabel* l : {label1_[11], label2_[11]}) l->setToolTip(d.max_power_basis);
+    // The typed working point starts from the one shown.
+    const bool total = typed_kind_->currentIndex() == 1;
+    typed_flow_->setText(d.working[volume_flow].value);
+    typed_pressure_->setText(total ? d.working[total_pressure].value : d.working[static_pressure].value);
     const std::array<std::array<int, 3>, limit_rows> limits = {{{11, 11, 9}, {12, 12, 10}, {13, 13, 11}, {14, 14, 12}}};
     for (std::size_t k = 0; k < limits.size(); ++k) {
         show(limits[k], d.limits[k]);
@@ -469,6 +564,34 @@ void frmSoral::chart_click(QPointF at)
     bridge().calculate_fan(fan_.name, duty, fan_);
     fill_values();
     draw(false);
+}
+
+void frmSoral::calculate_typed_point()
+{
+    const auto duty = typed_point_duty(selection_state(), parse_number(typed_flow_->text()),
+                                       parse_number(typed_pressure_->text()), typed_kind_->currentIndex() == 1);
+    if (!duty) {
+        messages().message(MessageKind::warning, txt(Txt::warning), work_text(WorkText::typed_point_bad));
+        return;
+    }
+    bridge().calculate_fan(fan_.name, *duty, fan_);
+    fill_values();
+    draw(false);
+}
+
+void frmSoral::export_chart()
+{
+    const QString base = fan_.name.trimmed() + QStringLiteral(" - ") + work_text(WorkText::report_chart);
+    QString file = ask_export_file ? ask_export_file(base) : QString();
+    if (file.isEmpty()) return;
+    const QString failed = offer::save_chart(
+        offer::chart_picture(chart_state(), fan_, fan_.name.trimmed(), job_lines(make_job(fan_, selection_state()))), file);
+    if (!failed.isEmpty()) {
+        messages().message(MessageKind::error, txt(Txt::warning),
+                           work_text(WorkText::export_failed).arg(QDir::toNativeSeparators(file) + QStringLiteral(": ") + failed));
+        return;
+    }
+    readout_->setText(work_text(WorkText::chart_saved).arg(QDir::toNativeSeparators(file)));
 }
 
 void frmSoral::show_readout(QPointF pixel)

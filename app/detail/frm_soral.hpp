@@ -46,6 +46,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -82,6 +83,12 @@ public:
     void toggle_mode();
     // A press at `chart` (the chart's user scale): the working point moves there.
     void chart_click(QPointF chart);
+    // Calculate: the working point moves to the flow and pressure typed in.
+    void calculate_typed_point();
+    // Export…: the chart as a PNG, SVG or CSV file.
+    void export_chart();
+    // Asks for the file of an export; tests answer it themselves.
+    std::function<QString(const QString& base)> ask_export_file;
 
     // What other windows read.
     const FanResultRec& fan() const { return fan_; }
@@ -121,6 +128,13 @@ public:
     QPushButton* standard_button() const { return standard_; }
     QPushButton* custom_button() const { return custom_; }
     EnergyFrame* energy_frame() const { return energy_frame_; }
+    QLineEdit* typed_flow() const { return typed_flow_; }
+    QLineEdit* typed_pressure() const { return typed_pressure_; }
+    QComboBox* typed_kind() const { return typed_kind_; }
+    QPushButton* calculate_button() const { return calculate_; }
+    QPushButton* export_button() const { return export_; }
+    QPushButton* to_basket_button() const { return to_basket_; }
+    QLabel* electric_sfp() const { return electric_value_; }
 
     // The clipboard texts of Ctrl+C and Ctrl+N.
     QString copy_text() const;
@@ -168,6 +182,18 @@ private:
     QPushButton* standard_ = nullptr;
     QPushButton* custom_ = nullptr;
     EnergyFrame* energy_frame_ = nullptr;
+    QLabel* electric_caption_ = nullptr;
+    QLabel* electric_value_ = nullptr;
+    QLabel* electric_unit_ = nullptr;
+    QLabel* typed_label_ = nullptr;
+    QLineEdit* typed_flow_ = nullptr;
+    QLineEdit* typed_pressure_ = nullptr;
+    QLabel* typed_flow_unit_ = nullptr;
+    QLabel* typed_pressure_unit_ = nullptr;
+    QComboBox* typed_kind_ = nullptr;
+    QPushButton* calculate_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* to_basket_ = nullptr;
 };
 
 // Registers how the selection window opens the fan detail window.

@@ -20,6 +20,8 @@
 #include "core/global.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/testi.hpp"
+#include "core/work_texts.hpp"
+#include <algorithm>
 
 namespace soral::offer {
 
@@ -117,8 +119,22 @@ void frmConferma::build()
     fl->addLayout(buttons, 1, 1, 2, 1);
     fl->addWidget(selected_, 0, 2);
     fl->addWidget(fans_, 1, 2, 2, 1);
-    fl->addWidget(note_, 3, 0, 1, 3);
-    fl->addWidget(done_, 4, 2, Qt::AlignRight);
+    // The duty, working point and drive of the fan in hand.
+    job_caption_ = new QLabel(fan_frame_);
+    QFont small_bold = job_caption_->font();
+    small_bold.setBold(true);
+    job_caption_->setFont(small_bold);
+    job_ = new QLabel(fan_frame_);
+    job_->setObjectName(QStringLiteral("job"));
+    job_->setWordWrap(true);
+    job_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    job_->setFrameShape(QFrame::StyledPanel);
+    job_->setMinimumHeight(job_->fontMetrics().lineSpacing() * 4 + 6);
+    job_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fl->addWidget(job_caption_, 3, 0, 1, 3);
+    fl->addWidget(job_, 4, 0, 1, 3);
+    fl->addWidget(note_, 5, 0, 1, 3);
+    fl->addWidget(done_, 6, 2, Qt::AlignRight);
     fl->setRowStretch(2, 1);
     main->addWidget(fan_frame_);
 
@@ -202,6 +218,7 @@ void frmConferma::build()
     chosen_->setMinimumWidth(grid_width(chosen_));
     fans_->setMinimumHeight(fans_->verticalHeader()->defaultSectionSize() * 10);
     note_->setMaximumWidth(grid_width(fans_) + model_->sizeHint().width() + 120);
+    job_->setMaximumWidth(note_->maximumWidth());
 }
 
 void frmConferma::load_texts()
@@ -220,6 +237,7 @@ void frmConferma::load_texts()
     selected_->setText(txt(Txt::basket, 1));
     acc_selected_->setText(txt(Txt::basket, 1));
     note_->setText(txt(Txt::basket, 10));
+    job_caption_->setText(work_text(WorkText::basket_job_caption));
     done_->setText(txt(Txt::basket, 4));
     const QStringList headings = {txt(Txt::basket, 7), txt(Txt::basket, 9), txt(Txt::basket, 8)};
     fans_->setHorizontalHeaderLabels(headings);
@@ -243,6 +261,8 @@ void frmConferma::fill_fans()
     for (int i = 0; i < session_.fan_count(); ++i) {
         const BasketFan& f = data.fans[at(i)];
         set_row(fans_, i, entry_name(f.entry), f.quantity, f.special);
+        if (QTableWidgetItem* name = fans_->item(i, 0))
+            name->setToolTip(f.job ? job_lines(*f.job).join(QLatin1Char('\n')) : work_text(WorkText::basket_no_duty));
     }
     refilling_ = false;
 }
@@ -268,9 +288,15 @@ void frmConferma::fill_chosen()
     refilling_ = true;
     const auto& chosen = session_.chosen();
     size_rows(chosen_, static_cast<int>(chosen.size()));
-    for (std::size_t k = 0; k < chosen.size(); ++k)
-        set_row(chosen_, static_cast<int>(k), split_accessory(chosen[k].text).name, chosen[k].quantity,
-                chosen[k].special);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        const QString name = split_accessory(chosen[k].text).name;
+        set_row(chosen_, static_cast<int>(k), name, chosen[k].quantity, chosen[k].special);
+        chosen_->item(static_cast<int>(k), 0)->setToolTip(name);
+    }
+    // Accessory names are long: the column shows them whole, within reason.
+    const int before = chosen_->columnWidth(0);
+    chosen_->resizeColumnToContents(0);
+    chosen_->setColumnWidth(0, std::clamp(chosen_->columnWidth(0) + 8, before, twips_to_pixels(4200, this)));
     refilling_ = false;
 }
 
@@ -281,6 +307,11 @@ void frmConferma::show_current()
         current_model_->setText(entry_name(session_.data().fans[at(current)].entry));
     else
         current_model_->setText(session_.edit_mode() ? QString() : session_.pick().model_name);
+    // The job of the fan in hand: the current line's, else the one about to be added.
+    const std::optional<FanJob>& job =
+        current >= 0 ? session_.data().fans[at(current)].job : session_.pick().job;
+    const bool any = current >= 0 || !session_.pick().entry.isEmpty();
+    job_->setText(job ? job_lines(*job).join(QLatin1Char('\n')) : (any ? work_text(WorkText::basket_no_duty) : QString()));
 }
 
 void frmConferma::update_enabled()

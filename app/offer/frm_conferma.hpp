@@ -42,6 +42,7 @@ public:
     QPushButton* done_button() const { return done_; }
     QLabel* model_label() const { return model_; }
     QLabel* current_model_label() const { return current_model_; }
+    QLabel* job_label() const { return job_; }
     GridEditor* fan_editor() const { return fan_edit_; }
     GridEditor* accessory_editor() const { return acc_edit_; }
 
@@ -72,6 +73,8 @@ private:
     QLabel* acc_selected_ = nullptr;
     QLabel* current_model_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* job_caption_ = nullptr;
+    QLabel* job_ = nullptr;
     QTableWidget* fans_ = nullptr;
     QTableWidget* chosen_ = nullptr;
     QTreeWidget* offered_ = nullptr;

@@ -26,12 +26,17 @@
 #include "shell/mdifrm.hpp"
 #include "core/settings.hpp"
 #include "core/testi.hpp"
+#include "core/job.hpp"
+#include "core/work_texts.hpp"
+#include "shell/length_guard.hpp"
 
 namespace soral::offer {
 
 namespace {
 
-constexpr int kNotesLength = 100;
+// Not a stored record's size: what the Notes column of the printed request
+// holds for one product.
+constexpr int kNotesLength = 300;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -129,7 +134,8 @@ void frmOrdine::build()
     compiled_label_ = new QLabel(people_frame_);
     compiled_ = new QLineEdit(people_frame_);
     compiled_->setObjectName(QStringLiteral("compiled_by"));
-    compiled_->setMaxLength(30);
+    // The user name as tal_def.ini keeps it.
+    guard_length(compiled_, 80, work_text(WorkText::reason_record).arg(80));
     date_label_ = new QLabel(people_frame_);
     date_ = new QLineEdit(people_frame_);
     date_->setObjectName(QStringLiteral("date"));
@@ -170,20 +176,21 @@ void frmOrdine::build()
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setTabChangesFocus(true);
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 3 + 12);
-    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = notes_->toPlainText();
-        if (text.size() <= kNotesLength) return;
-        QTextCursor c = notes_->textCursor();
-        notes_->setPlainText(text.left(kNotesLength));
-        c.setPosition(kNotesLength);
-        notes_->setTextCursor(c);
-    });
+    guard_length(notes_, kNotesLength, work_text(WorkText::reason_offer_note));
+    // The duty, working point and drive of the product row in hand.
+    job_ = new QLabel(products_frame_);
+    job_->setObjectName(QStringLiteral("job"));
+    job_->setWordWrap(true);
+    job_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    job_->setMinimumHeight(job_->fontMetrics().lineSpacing() * 3);
+    job_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     gl->addWidget(standard_heading_, 0, 0);
     gl->addWidget(standard_, 1, 0, 3, 1);
     gl->addWidget(special_heading_, 0, 1);
     gl->addWidget(special_, 1, 1);
     gl->addWidget(notes_label_, 2, 1);
     gl->addWidget(notes_, 3, 1);
+    gl->addWidget(job_, 4, 0, 1, 2);
     gl->setRowStretch(1, 1);
     main->addWidget(products_frame_, 1);
 
@@ -231,6 +238,10 @@ void frmOrdine::build()
     connect(print_, &QPushButton::clicked, this, [this] { print(); });
     connect(special_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) { special_row_changed(row, previous); });
+    connect(standard_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { show_job(rows_.standard, row); });
+    connect(special_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { show_job(rows_.special, row); });
     connect(standard_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { standard_edit_->start({}); });
     connect(special_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { special_edit_->start({}); });
 
@@ -289,6 +300,10 @@ void frmOrdine::load_testi()
     // Headings that need more room than their twips widths get it.
     for (QTableWidget* grid : {standard_, special_}) {
         const QFontMetrics fm = grid->horizontalHeader()->fontMetrics();
+        // The date column holds a whole date as typed: "31/01/2026".
+        const int date_column = grid->columnCount() - 1;
+        grid->setColumnWidth(date_column, std::max(grid->columnWidth(date_column),
+                                                   grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14));
         for (int c = 0; c < grid->columnCount(); ++c) {
             const QStringList words = grid->horizontalHeaderItem(c)->text().split(QLatin1Char(' '));
             int need = 0;
@@ -315,12 +330,7 @@ void frmOrdine::fit_grids()
     }
 }
 
-void frmOrdine::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The window grows to show all it holds (inside the main window too).
-    if (QWidget* frame = parentWidget()) frame->resize(frame->size().expandedTo(frame->sizeHint()));
-}
+void frmOrdine::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
 void frmOrdine::choose_office(int index, bool by_user)
 {
@@ -338,6 +348,16 @@ void frmOrdine::build_sender() { sender_->setPlainText(sender_text(g().settings)
 
 int frmOrdine::product_rows(const QTableWidget* grid) const { return grid->rowCount() - 1; }
 
+void frmOrdine::show_job(const std::vector<OfferRow>& rows, int row)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(row)].job) {
+        job_->clear();
+        return;
+    }
+    const OfferRow& r = rows[static_cast<std::size_t>(row)];
+    job_->setText(r.description + QStringLiteral(": ") + job_lines(*r.job).join(QStringLiteral("; ")));
+}
+
 void frmOrdine::fill_grid(QTableWidget* grid, const std::vector<OfferRow>& rows)
 {
     grid->setRowCount(static_cast<int>(rows.size()) + 1);  // the blank row stays last
@@ -346,6 +366,8 @@ void frmOrdine::fill_grid(QTableWidget* grid, const std::vector<OfferRow>& rows)
         const int row = static_cast<int>(r);
         set_cell(grid, row, 0, rows[r].code);
         set_cell(grid, row, 1, rows[r].description);
+        // Each fan's duty at hand: the whole of it in the tooltip.
+        if (rows[r].job) grid->item(row, 1)->setToolTip(job_lines(*rows[r].job).join(QLatin1Char('\n')));
         set_cell(grid, row, 2, rows[r].quantity);
         for (int c = 3; c < grid->columnCount(); ++c) set_cell(grid, row, c, {});
     }
@@ -357,9 +379,11 @@ void frmOrdine::load_data()
     special_edit_->write_back();
     save_note();
     filling_ = true;
-    const OfferRows rows = offer_rows(basket());
+    rows_ = offer_rows(basket());
+    const OfferRows& rows = rows_;
     fill_grid(standard_, rows.standard);
     fill_grid(special_, rows.special);
+    job_->clear();
     for (QTableWidget* grid : {standard_, special_}) {
         const int before = grid->columnWidth(1);
         grid->resizeColumnToContents(1);
@@ -463,6 +487,15 @@ OfferSheet frmOrdine::sheet() const
     s.annexes_yes = yes_->isChecked();
     s.signature = txt(Txt::print, 9);
     s.continue_text = txt(Txt::print, 11);
+    s.subject = windowTitle() + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate);
+    for (std::size_t i = 0; i < 3; ++i) s.job_labels[i] = txt(Txt::print_box, 5 + static_cast<int>(i));
+    // The fans requested for a duty: their duty, working point and drive.
+    s.duties_title = work_text(WorkText::duties_title);
+    s.duties_columns = {txt(Txt::offer, 20), txt(Txt::offer, 21), work_text(WorkText::duties_column)};
+    for (const std::vector<OfferRow>* rows : {&rows_.standard, &rows_.special}) {
+        for (const OfferRow& r : *rows)
+            if (r.job) s.duties_rows.push_back({r.code, r.description, job_lines(*r.job).join(QLatin1Char('\n'))});
+    }
     return s;
 }
 

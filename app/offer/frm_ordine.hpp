@@ -66,6 +66,7 @@ public:
     QTableWidget* special_grid() const { return special_; }
     QLabel* notes_label() const { return notes_label_; }
     QPlainTextEdit* notes_text() const { return notes_; }
+    QLabel* job_label() const { return job_; }
     QCheckBox* check(int i) const { return checks_[static_cast<std::size_t>(i)]; }  // txt_offer 7 + i
     QRadioButton* annexes_yes() const { return yes_; }
     QRadioButton* annexes_no() const { return no_; }
@@ -86,6 +87,7 @@ private:
     void fill_grid(QTableWidget* grid, const std::vector<OfferRow>& rows);
     void special_row_changed(int row, int previous);
     int product_rows(const QTableWidget* grid) const;
+    void show_job(const std::vector<OfferRow>& rows, int row);
 
     Hooks hooks_;
     QGroupBox* people_frame_ = nullptr;
@@ -116,6 +118,8 @@ private:
     QPushButton* print_ = nullptr;
     GridEditor* standard_edit_ = nullptr;
     GridEditor* special_edit_ = nullptr;
+    QLabel* job_ = nullptr;
+    OfferRows rows_;  // what Load data last put into the grids
     int note_row_ = -1;  // the special row whose note the notes text holds
     bool filling_ = false;
 };

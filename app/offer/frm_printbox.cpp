@@ -23,12 +23,19 @@
 #include "core/messages.hpp"
 #include "shell/printer.hpp"
 #include "core/testi.hpp"
+#include "core/work_texts.hpp"
+#include "shell/length_guard.hpp"
+#include "shell/screen_fit.hpp"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace soral::offer {
 
 namespace {
 constexpr int kNotesLength = 300;
-constexpr int kFieldLength = 30;
+// Not a stored record's size: what the header of the printed sheets holds
+// (in smaller type or on two lines when it is long).
+constexpr int kFieldLength = 80;
 }  // namespace
 
 bool run_report(QPrinter& printer, const ReportJob& job)
@@ -54,15 +61,7 @@ frm_printbox::frm_printbox(ReportJob job, QWidget* parent) : QDialog(parent), jo
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setTabChangesFocus(true);
     notes_->setPlainText(print_options().notes);
-    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = notes_->toPlainText();
-        if (text.size() > kNotesLength) {
-            QTextCursor c = notes_->textCursor();
-            notes_->setPlainText(text.left(kNotesLength));
-            c.setPosition(kNotesLength);
-            notes_->setTextCursor(c);
-        }
-    });
+    guard_length(notes_, kNotesLength, work_text(WorkText::reason_notes));
     nl->addWidget(notes_);
     // The notes print only on the fan data sheet; the frame always shows.
     notes_->setVisible(job_.kind == kind_datasheet);
@@ -74,7 +73,7 @@ frm_printbox::frm_printbox(ReportJob job, QWidget* parent) : QDialog(parent), jo
         auto* label = new QLabel(txt(Txt::print_box, label_index), this);
         auto* edit = new QLineEdit(value, this);
         edit->setObjectName(QLatin1String(name));
-        edit->setMaxLength(kFieldLength);
+        guard_length(edit, kFieldLength, work_text(WorkText::reason_header));
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 22);
         label->setBuddy(edit);
         fields->addWidget(label, row, 0);
@@ -113,7 +112,9 @@ frm_printbox::frm_printbox(ReportJob job, QWidget* parent) : QDialog(parent), jo
 
     ask_pdf_file = [this] {
         return QFileDialog::getSaveFileName(this, extra(Extra::save_pdf).remove(QChar(0x2026)),
-                                            QDir::current().filePath(QStringLiteral("report.pdf")),
+                                            QDir::current().filePath(job_.file_name.isEmpty()
+                                                                         ? QStringLiteral("report.pdf")
+                                                                         : job_.file_name),
                                             extra(Extra::pdf_files));
     };
     show_printer();
@@ -197,7 +198,12 @@ void frm_printbox::preview_pressed()
         QPainter painter(p);
         if (job_.paint) job_.paint(painter, *p, print_options());
     });
-    preview.resize(900, 900);
+    // A page at a readable size, within the screen it opens on.
+    QSize size(900, 900);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    preview.resize(size);
+    fit_to_screen(&preview);
     preview.exec();
 }
 

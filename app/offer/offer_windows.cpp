@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 #include "belt/frm_trasmiss.hpp"
 #include "chart/surface.hpp"
@@ -23,6 +24,7 @@
 #include "core/selection_logic.hpp"
 #include "core/selection_state.hpp"
 #include "core/global.hpp"
+#include "core/job.hpp"
 #include "core/testi.hpp"
 #include "core/units_ui.hpp"
 
@@ -53,7 +55,11 @@ DrawingSheet drawing_sheet(const frmDisegno& window)
     drawing.archive = window.archive();
     drawing.picture = window.drawing();
     drawing.values = window.values();
-    return offer::drawing_sheet(drawing);
+    DrawingSheet sheet = offer::drawing_sheet(drawing);
+    // Opened from the fan detail window: the fan's duty and working point go with it.
+    if (const auto* detail = dynamic_cast<const frmSoral*>(window.parentWidget()); detail && !window.opened_from_explorer())
+        sheet.job = job_lines(make_job(detail->fan(), selection_state()));
+    return sheet;
 }
 
 DatasheetSheet datasheet_sheet(frmSoral& w)
@@ -68,8 +74,9 @@ DatasheetSheet datasheet_sheet(frmSoral& w)
 
 CurvesSheet curves_sheet(const frmVcurves& w)
 {
-    // The window shows the module's curve table.
-    return curves_sheet(curves::curve_state(), w.designation(), curves::current_units());
+    // The window shows the module's curve table, of its fan at the duty.
+    return curves_sheet(curves::curve_state(), w.designation(), curves::current_units(),
+                        job_lines(make_job(w.fan(), selection_state())));
 }
 
 BeltSheet belt_sheet(const belt::frmTrasmiss& w)
@@ -79,6 +86,27 @@ BeltSheet belt_sheet(const belt::frmTrasmiss& w)
 
 void register_offer_windows()
 {
+    // The fan of the fan detail window, or of the belt window with the drive
+    // it shows, goes into the basket with its duty and working point.
+    set_window_action(WindowAction::fan_to_basket, [](QWidget* from) {
+        FanResultRec fan;
+        std::optional<DriveChoice> drive;
+        if (const auto* detail = dynamic_cast<const frmSoral*>(from)) {
+            fan = detail->fan();
+        } else if (const auto* window = dynamic_cast<const belt::frmTrasmiss*>(from)) {
+            const belt::BeltState& s = belt::state();
+            fan = s.fan;
+            const int k = window->belt_current();
+            if (k >= 1 && k <= s.count)
+                drive = DriveChoice{s.belt_type, window->custom_motor, s.input[6], s.list[static_cast<std::size_t>(k - 1)]};
+        } else {
+            return;
+        }
+        ExplorerPick pick = pick_for_fan(fan.name);
+        pick.job = make_job(fan, selection_state());
+        pick.job->drive = drive;
+        open_basket(from, false, pick);
+    });
     set_window_action(WindowAction::explorer_to_basket, [](QWidget* from) {
         const auto* explorer = dynamic_cast<const frmExplore*>(from);
         if (!explorer) return;
@@ -95,12 +123,16 @@ void register_offer_windows()
     set_window_action(WindowAction::print_chart, [](QWidget* from) {
         ChartSheet sheet;
         sheet.title = from ? from->windowTitle() : QString();
-        if (auto* graph = dynamic_cast<frmGrafico*>(from))
+        if (auto* graph = dynamic_cast<frmGrafico*>(from)) {
             sheet.paint_chart = chart_paint(chart_state(), graph->fan(), 9);
-        else if (auto* detail = dynamic_cast<frmSoral*>(from))
+            sheet.subject = graph->fan().name.trimmed();
+        } else if (auto* detail = dynamic_cast<frmSoral*>(from)) {
             sheet.paint_chart = chart_paint(chart_state(), detail->fan(), 9);
-        else
+            sheet.subject = detail->fan().name.trimmed();
+            sheet.job = job_lines(make_job(detail->fan(), selection_state()));
+        } else {
             return;
+        }
         open_print_box(report_job(sheet), from);
     });
     set_window_action(WindowAction::print_belt, [](QWidget* from) {

@@ -214,6 +214,59 @@ int MmPainter::print_wrapped(double x, double y, double width, const QString& te
     return static_cast<int>(lines.size());
 }
 
+double MmPainter::print_fitted(double x, double y, double width, double height, const QString& text, double min_size)
+{
+    const double size = font_.pointSizeF();
+    // Half-point steps: a bounded number of measurements of the text.
+    for (double s = size; s >= min_size - 1e-9; s -= 0.5) {
+        set_size(s);
+        if (!text.contains(QLatin1Char('\n')) && text_width(text) <= width) {
+            this->text(x, y, text);
+            const double bottom = y + text_height();
+            set_size(size);
+            return bottom;
+        }
+    }
+    constexpr double kSmallest = 4;
+    const auto measure = [this](const QString& t) { return text_width(t); };
+    double bottom = y;
+    for (double s = size; ; s -= 0.5) {
+        s = std::max(s, kSmallest);
+        set_size(s);
+        const double advance = text_height();
+        const qsizetype room = std::max<qsizetype>(1, static_cast<qsizetype>((height + 1e-9) / advance));
+        const bool smallest = s <= kSmallest;
+        // A text wider than all its lines together cannot fit at this size:
+        // one measurement says so without wrapping it.
+        if (!smallest && text_width(text) > (room + 1) * (width + 1)) continue;
+        // Only the start that can reach the box is wrapped, so a text of a
+        // hundred thousand characters costs what a few lines do.
+        const QString start = text.left(fitting_length(text, 2 * (room + 1) * (width + 1), measure));
+        QStringList lines = wrap_lines(start, width + 1, measure);
+        if (lines.size() <= room && start.size() == text.size()) {
+            for (int k = 0; k < lines.size(); ++k) this->text(x, y + k * advance, lines[k]);
+            bottom = y + lines.size() * advance;
+            break;
+        }
+        if (smallest) {
+            // Even the smallest type does not hold it all: the box shows what
+            // fits and ends in an ellipsis, so the cut is seen and nothing is
+            // drawn over what lies below the box.
+            const QString ellipsis = QStringLiteral("\u2026");
+            lines = lines.mid(0, room);
+            if (lines.isEmpty()) lines.append(QString());
+            QString& last = lines.back();
+            last.truncate(fitting_length(last, width - text_width(ellipsis), measure));
+            last += ellipsis;
+            for (int k = 0; k < lines.size(); ++k) this->text(x, y + k * advance, lines[k]);
+            bottom = y + lines.size() * advance;
+            break;
+        }
+    }
+    set_size(size);
+    return bottom;
+}
+
 void MmPainter::line(double x1, double y1, double x2, double y2) { p_.drawLine(at(x1, y1), at(x2, y2)); }
 
 void MmPainter::rectangle(double x1, double y1, double x2, double y2) { p_.drawRect(box_px(x1, y1, x2, y2)); }

@@ -44,6 +44,14 @@ public:
     void print_centred(double x, double y, double width, const QString& text);
     // Word-wrapped within `width` from (x, y); returns the number of lines.
     int print_wrapped(double x, double y, double width, const QString& text);
+    // The whole text in a box of `width` x `height` from (x, y): on one line
+    // in the current size or smaller type down to `min_size`; when even that
+    // is too long, wrapped in the largest size whose lines fit the height
+    // (down to 4 pt). A text that does not fit even then shows the lines the
+    // box holds at 4 pt, the last ending in an ellipsis: the cut is visible and
+    // nothing is drawn outside the box. The font size is restored; returns the
+    // y below the last line.
+    double print_fitted(double x, double y, double width, double height, const QString& text, double min_size);
 
     void line(double x1, double y1, double x2, double y2);
     void rectangle(double x1, double y1, double x2, double y2);

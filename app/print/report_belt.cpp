@@ -10,17 +10,21 @@
 
 namespace soral::offer {
 
-void print_chart(QPainter& painter, QPagedPaintDevice& device, const ChartSheet& s)
+void print_chart(QPainter& painter, QPagedPaintDevice& device, const ChartSheet& s, const PrintOptions& options)
 {
     MmPainter mm(painter);
     const double width = device.widthMM();
     const double height = device.heightMM();
     paint_logo(mm, 10, 10);
+    paint_job_header(mm, options, width - 95, 6, 85);
     mm.set_font(QStringLiteral("Times New Roman"), 14, true);
     mm.print_centred(0, 30, width, s.title.trimmed());
+    // The duty and working point below the chart (a catalogue model has none).
+    const double job_height = s.job.isEmpty() ? 0 : 2 + 3.2 * s.job.size();
+    if (!s.job.isEmpty()) paint_job_lines(mm, s.job, 30, height - 20 - job_height + 2, width - 60, 7.5);
     if (!s.paint_chart) return;
     painter.save();
-    const QRectF target = mm.box_px(30, 40, width - 30, height - 20);
+    const QRectF target = mm.box_px(30, 40, width - 30, height - 20 - job_height);
     painter.setClipRect(target);
     s.paint_chart(painter, target);
     painter.restore();

@@ -7,12 +7,14 @@
 
 namespace soral::offer {
 
-void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& s)
+void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& s, const PrintOptions& options)
 {
     MmPainter mm(painter);
     const double page_width = device.widthMM();
     const double side = device.heightMM() - 80;
     paint_logo(mm, 10, 10);
+    // The job: customer, project and reference at the top right.
+    paint_job_header(mm, options, page_width - 95, 6, 85);
     mm.set_font(QStringLiteral("Times New Roman"), 14, true);
     mm.print_centred(0, 20, page_width, s.title.trimmed());
     mm.set_font(QStringLiteral("Arial"), 12);
@@ -59,7 +61,9 @@ void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesShee
     t.rows = s.grid_rows;
     t.red_row = s.red_row;
     mm.set_font(QStringLiteral("Arial"), 9);
-    print_table(mm, t);
+    const double below_table = print_table(mm, t);
+    // The fan's duty and working point under the table.
+    paint_job_lines(mm, s.job, table_x, below_table + 3, std::max(60.0, page_width - 10 - table_x));
 }
 
 }  // namespace soral::offer

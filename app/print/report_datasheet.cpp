@@ -91,16 +91,46 @@ void paint_sheet_header(MmPainter& mm, const PrintOptions& o)
     mm.rectangle(110, 5, 135, 26);
     mm.rectangle(135, 5, 195, 26);
     mm.set_font(QStringLiteral("Arial"), 10);
-    const QString customer = o.customer.trimmed().isEmpty() ? g().settings.user_data[0] : o.customer;
-    const QString texts[3] = {customer, o.project, o.reference};
+    const QString texts[3] = {printed_customer(o), o.project, o.reference};
+    const double pitch = 1.5 * mm.text_height();
     for (int i = 0; i < 3; ++i) {
-        const double row = 8 + i * 1.5 * mm.text_height();
+        const double row = 8 + i * pitch;
         mm.text(112, row, txt(Txt::print_box, 5 + i).trimmed());
-        // A long text stays inside its box.
-        QString text = texts[i].trimmed();
-        text.truncate(fitting_length(text, 57, [&mm](const QString& s) { return mm.text_width(s); }));
-        mm.text(137, row, text);
+        // A long text takes smaller type, then more lines, inside its box; what
+        // even the smallest type cannot hold ends in a visible ellipsis.
+        mm.print_fitted(137, row, 57, pitch - 0.2, texts[i].trimmed(), 7);
     }
+}
+
+QString printed_customer(const PrintOptions& o)
+{
+    return (o.customer.trimmed().isEmpty() ? g().settings.user_data[0] : o.customer).trimmed();
+}
+
+double paint_job_header(MmPainter& mm, const PrintOptions& o, double x, double y, double width)
+{
+    mm.set_font(QStringLiteral("Arial"), 8);
+    const QString labels[3] = {txt(Txt::print_box, 5).trimmed(), txt(Txt::print_box, 6).trimmed(),
+                               txt(Txt::print_box, 7).trimmed()};
+    double label_width = 0;
+    for (const QString& l : labels) label_width = std::max(label_width, mm.text_width(l + QLatin1Char(':')));
+    const QString texts[3] = {printed_customer(o), o.project.trimmed(), o.reference.trimmed()};
+    const double pitch = 1.25 * mm.text_height();
+    for (int i = 0; i < 3; ++i) {
+        const double row = y + i * pitch;
+        mm.set_bold(true);
+        mm.text(x, row, labels[i] + QLatin1Char(':'));
+        mm.set_bold(false);
+        mm.print_fitted(x + label_width + 2, row, width - label_width - 2, pitch - 0.1, texts[i], 6);
+    }
+    return y + 3 * pitch;
+}
+
+double paint_job_lines(MmPainter& mm, const QStringList& lines, double x, double y, double width, double size)
+{
+    mm.set_font(QStringLiteral("Arial"), size);
+    for (const QString& line : lines) y += mm.print_wrapped(x, y, width, line.trimmed()) * mm.text_height();
+    return y;
 }
 
 double paint_sheet_footer(MmPainter& mm, double x, double top, double width)
@@ -173,16 +203,24 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
     // Notes of the print options.
     mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(15, 147, 125, 155);
-    mm.print_centred(15, 149, 110, txt(Txt::print_box, 0).trimmed());
+    // The notes in smaller type when they are many; what even the smallest
+    // type cannot hold ends in a visible ellipsis.
+    // The notes in smaller type when they are many: all of them, never cut.
     mm.set_font(QStringLiteral("Arial"), 9);
-    mm.print_wrapped(17, 157, 106, options.notes.trimmed());
+    const double notes_bottom = options.notes.trimmed().isEmpty()
+                                    ? 157
+                                    : mm.print_fitted(17, 157, 106, kColumnsBottom - 1 - 157, options.notes.trimmed(), 9);
 
     // Working point, specific fan power, energy figures, limits.
     mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(125, 26, 195, 34);
     mm.print_centred(125, 28, 70, s.working_caption.trimmed());
     double y = table_rows(mm, 125, 34, 1.2, {43, 15, 12}, s.working_rows, {-1, 0, 0});
-    if (!s.sfp_row.isEmpty()) y = table_rows(mm, 125, y, 1.2, {37, 15, 18}, {s.sfp_row}, {-1, 0, 0});
+    if (!s.sfp_row.isEmpty()) {
+        std::vector<QStringList> rows{s.sfp_row};
+        if (!s.electric_sfp_row.isEmpty()) rows.push_back(s.electric_sfp_row);
+        y = table_rows(mm, 125, y, 1.2, {37, 15, 18}, rows, {align_wrap, align_centre, align_centre});
+    }
     y = paint_energy(mm, y, s);
     mm.set_font(QStringLiteral("Arial"), 10);
     mm.rectangle(125, y, 195, y + 8);
@@ -191,7 +229,7 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
     const double footer = y;
     y = paint_sheet_footer(mm, 125, footer, 70);
     // The columns end together; the drawing starts below the longer one.
-    const double bottom = std::max(kColumnsBottom, y + 1);
+    const double bottom = std::max({kColumnsBottom, y + 1, notes_bottom + 1});
     mm.rectangle(125, footer, 195, bottom);
     mm.rectangle(15, 155, 125, bottom);
 

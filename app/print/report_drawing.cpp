@@ -42,14 +42,18 @@ QRectF drawing_target(double page_width, double page_height, QSizeF picture)
     return {30, 40, width, height};
 }
 
-void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSheet& sheet)
+void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSheet& sheet,
+                   const PrintOptions& options)
 {
     MmPainter mm(painter);
     const double page_width = device.widthMM();
     const double page_height = device.heightMM();
     paint_logo(mm, 10, 10);
+    paint_job_header(mm, options, page_width - 95, 6, 85);
     mm.set_font(QStringLiteral("Times New Roman"), 14, true);
     mm.print_centred(0, 20, page_width, sheet.title.trimmed());
+    // The fan's duty and working point under the title (a catalogue model has none).
+    if (!sheet.job.isEmpty()) paint_job_lines(mm, sheet.job, 45, 27, page_width - 90, 7.5);
     const QRectF target = drawing_target(page_width, page_height, sheet.picture_size);
     if (sheet.paint_picture)
         sheet.paint_picture(painter, mm.box_px(target.left(), target.top(), target.right(), target.bottom()));
@@ -67,7 +71,10 @@ void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSh
     }
     t.rows = {letters, values};
     mm.set_font(QStringLiteral("Arial"), 9);
-    print_table(mm, t);
+    const double below = print_table(mm, t);
+    // The unit of every value, as the window says it.
+    mm.set_font(QStringLiteral("Arial"), 9, true);
+    mm.text(15, below + 2, sheet.units_line.trimmed());
 }
 
 }  // namespace soral::offer

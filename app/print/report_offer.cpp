@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "print/print_core.hpp"
 #include "print/reports.hpp"
@@ -17,11 +18,12 @@ constexpr double kY0 = 5;
 constexpr int kRow = 7;           // millimetres reckoned per table row
 constexpr int kFirstPageRows = 21;
 constexpr int kPageRows = 33;
+const std::vector<double> kSpecialWidths = {20, 43, 45, 20, 18, 21};
 
 class OfferPrinter {
 public:
-    OfferPrinter(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet)
-        : mm_(painter), device_(device), s_(sheet), w_(device.widthMM() - 30), h_(device.heightMM() - 10)
+    OfferPrinter(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet, const PrintOptions& options)
+        : mm_(painter), device_(device), s_(sheet), o_(options), w_(device.widthMM() - 30), h_(device.heightMM() - 10)
     {
     }
 
@@ -32,7 +34,6 @@ public:
         const int n_standard = static_cast<int>(s_.standard_rows.size());
         const int n_special = static_cast<int>(s_.special_rows.size());
         const int s = kRow * n_standard;
-        const int p = kRow * n_special;
         double last = kY0 + 70 - 5;  // a special table without standard rows starts at y0 + 70
         bool continued = false;
         if (n_standard > 0) {
@@ -47,17 +48,36 @@ public:
             }
         }
         if (n_special > 0) {
+            // A special row whose description or note wraps counts as as many
+            // 7 mm rows as it is tall.
+            mm_.set_font(QStringLiteral("Arial"), 10);
+            std::vector<int> units;
+            int total_units = 0;
+            for (const QStringList& row : s_.special_rows) {
+                const double height = row_height(row, kSpecialWidths, 1.5);
+                units.push_back(std::max(1, static_cast<int>(std::ceil((height - 0.5) / kRow))));
+                total_units += units.back();
+            }
+            // Rows from `from` that fit `budget` reckoned rows; at least one on a page of their own.
+            const auto rows_within = [&](int from, int budget, bool at_least_one) {
+                int n = 0;
+                for (int used = 0; from + n < n_special && used + units[static_cast<std::size_t>(from + n)] <= budget;
+                     ++n)
+                    used += units[static_cast<std::size_t>(from + n)];
+                return at_least_one ? std::max(n, 1) : n;
+            };
+            const int p = kRow * total_units;
             int on_page = 0;  // special rows that follow on the page in hand
             if (s + p + 27 <= 146) {
                 on_page = n_special;
             } else if (!continued && 146 - (s + kRow) >= 34) {
-                on_page = (119 - s) / kRow;
+                on_page = rows_within(0, (119 - s) / kRow, false);
             } else if (continued) {
                 const double room = kY0 + h_ - last;
                 if (p + 34 <= room)
                     on_page = n_special;
                 else if (room >= 34)
-                    on_page = static_cast<int>((room - 27) / kRow);
+                    on_page = rows_within(0, static_cast<int>((room - 27) / kRow), false);
             }
             // Otherwise the special table begins on a page of its own.
             on_page = std::clamp(on_page, 0, n_special);
@@ -66,15 +86,71 @@ public:
                 special_table(last + 5 + 10, 0, on_page);
             }
             int page = 0;
-            for (int k = on_page; k < n_special; k += kPageRows) {
+            for (int k = on_page; k < n_special;) {
+                const int n = rows_within(k, kPageRows, true);
                 const double top = change_page(s_.special_heading, ++page);
-                special_table(top, k, std::min(k + kPageRows, n_special));
+                special_table(top, k, std::min(k + n, n_special));
+                k += n;
             }
         }
         if (first_page_) bottom_block();
+        duties();
     }
 
 private:
+    // The duty, working point and drive of each requested fan, on pages of
+    // their own after the products: rows as tall as their lines, as many to
+    // a page as fit.
+    void duties()
+    {
+        if (s_.duties_rows.empty()) return;
+        const std::vector<double> widths = {25, 45, static_cast<double>(w_) - 70};
+        const double half_row = 1.2;
+        const double bottom = kY0 + h_ - 8;
+        Table t;
+        t.x = kX0;
+        t.widths = widths;
+        t.align = {align_centre, align_wrap, align_wrap};
+        t.half_row = half_row;
+        t.heading = true;
+        int page = 0;
+        std::size_t r = 0;
+        while (r < s_.duties_rows.size()) {
+            if (page > 0) {
+                mm_.set_font(QStringLiteral("Arial"), 9, true, true);
+                mm_.print_centred(kX0, kY0 + h_ - 3, w_, s_.continue_text.trimmed());
+            }
+            device_.newPage();
+            ++page;
+            frame(s_.title.trimmed().toUpper() + QStringLiteral("   -  ") + s_.duties_title.trimmed() +
+                  (page > 1 ? QStringLiteral("  #") + QString::number(page) : QString()));
+            heading_line(kY0 + 20, s_.duties_title);
+            mm_.set_font(QStringLiteral("Arial"), 9);
+            // The heading row, then whole rows while they fit.
+            double y = kY0 + 30 + row_height(s_.duties_columns, widths, half_row);
+            t.y = kY0 + 30;
+            t.rows = {s_.duties_columns};
+            do {
+                y += row_height(s_.duties_rows[r], widths, half_row);
+                t.rows.push_back(s_.duties_rows[r]);
+                ++r;
+            } while (r < s_.duties_rows.size() && y + row_height(s_.duties_rows[r], widths, half_row) <= bottom);
+            print_table(mm_, t);
+        }
+    }
+
+    // The height the table printer gives a row of wrapped cells.
+    double row_height(const QStringList& row, const std::vector<double>& widths, double h)
+    {
+        int lines = 1;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const QStringList wrapped = wrap_lines(row.value(static_cast<int>(c)).trimmed(), widths[c] - h,
+                                                   [this](const QString& t) { return mm_.text_width(t); });
+            lines = std::max(lines, static_cast<int>(wrapped.size()));
+        }
+        return h + lines * mm_.text_height() + (lines >= 2 ? lines * 2 * h : h);
+    }
+
     void frame(const QString& title)
     {
         mm_.set_line_width(1);
@@ -110,6 +186,20 @@ private:
         labelled(kX0 + 2, s_.compiled_label, s_.compiled_by);
         labelled(kX0 + half + 2, s_.date_label, s_.date);
 
+        // The job the request is for: customer, project and reference of the print options.
+        const QString texts[3] = {printed_customer(o_), o_.project.trimmed(), o_.reference.trimmed()};
+        double x = kX0 + 2;
+        const double third = (w_ - 4) / 3.0;
+        for (int i = 0; i < 3; ++i) {
+            mm_.set_font(QStringLiteral("Arial"), 8, true);
+            const QString head = s_.job_labels[static_cast<std::size_t>(i)].trimmed() + QStringLiteral(": ");
+            mm_.text(x, kY0 + 56, head);
+            const double after = mm_.text_width(head);
+            mm_.set_font(QStringLiteral("Arial"), 8);
+            mm_.print_fitted(x + after, kY0 + 56, third - after - 2, 4.5, texts[i], 6);
+            x += third;
+        }
+
         mm_.set_font(QStringLiteral("Arial"), 12, true, false, true);
         mm_.print_centred(kX0, kY0 + 62, w_, s_.products_title.trimmed().toUpper());
     }
@@ -140,7 +230,7 @@ private:
         Table t;
         t.x = kX0;
         t.y = y;
-        t.widths = {20, 43, 45, 20, 18, 21};
+        t.widths = kSpecialWidths;
         t.align = {align_centre, align_wrap, align_wrap, align_centre, align_centre, align_centre};
         t.heading = true;
         t.heading_wraps = {false, false, false, true, true, false};
@@ -202,6 +292,7 @@ private:
     MmPainter mm_;
     QPagedPaintDevice& device_;
     const OfferSheet& s_;
+    const PrintOptions& o_;
     int w_;
     int h_;
     bool first_page_ = true;
@@ -209,9 +300,9 @@ private:
 
 }  // namespace
 
-void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet)
+void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet, const PrintOptions& options)
 {
-    OfferPrinter(painter, device, sheet).print();
+    OfferPrinter(painter, device, sheet, options).print();
 }
 
 }  // namespace soral::offer

@@ -8,6 +8,10 @@
 
 #include "core/write_file.hpp"
 
+#include "core/job.hpp"
+#include "core/testi.hpp"
+#include "core/work_texts.hpp"
+
 namespace soral::offer {
 
 PrintOptions& print_options()
@@ -56,40 +60,46 @@ bool is_whole_pdf(QByteArrayView bytes)
 
 ReportJob report_job(OfferSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, QString());
     return {kind_offer, QPageLayout::Portrait,
-            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_offer(p, d, s); }};
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_offer(p, d, s, o); }, file};
 }
 
 ReportJob report_job(DrawingSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, work_text(WorkText::report_drawing));
     return {kind_drawing, QPageLayout::Landscape,
-            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_drawing(p, d, s); }};
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_drawing(p, d, s, o); }, file};
 }
 
 ReportJob report_job(DatasheetSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, work_text(WorkText::report_datasheet));
     return {kind_datasheet, QPageLayout::Portrait, [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d,
                                                                           const PrintOptions& o) {
                 print_datasheet(p, d, s, o);
-            }};
+            }, file};
 }
 
 ReportJob report_job(CurvesSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, work_text(WorkText::report_curves));
     return {kind_curves, QPageLayout::Landscape,
-            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_curves(p, d, s); }};
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_curves(p, d, s, o); }, file};
 }
 
 ReportJob report_job(ChartSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, work_text(WorkText::report_chart));
     return {kind_chart, QPageLayout::Landscape,
-            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions&) { print_chart(p, d, s); }};
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_chart(p, d, s, o); }, file};
 }
 
 ReportJob report_job(BeltSheet sheet)
 {
+    const QString file = report_file_name(sheet.subject, work_text(WorkText::report_belt));
     return {kind_belt, QPageLayout::Portrait,
-            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_belt(p, d, s, o); }};
+            [s = std::move(sheet)](QPainter& p, QPagedPaintDevice& d, const PrintOptions& o) { print_belt(p, d, s, o); }, file};
 }
 
 }  // namespace soral::offer

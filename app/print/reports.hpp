@@ -41,6 +41,7 @@ enum ReportKind { kind_chart = 1, kind_drawing = 2, kind_datasheet = 3, kind_cur
 
 // What the offer request prints (kind 6); every text as the window shows it.
 struct OfferSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString title;
     QString sender_label, sender, receiver_label, receiver;
     QString compiled_label, compiled_by, date_label, date;
@@ -56,15 +57,27 @@ struct OfferSheet {
     bool annexes_yes = false;
     QString signature;
     QString continue_text;
+    // The job of the print options (customer, project, reference) under the
+    // compiled-by line, with its labels.
+    std::array<QString, 3> job_labels;
+    // The duties of the requested fans: code, description and the lines of
+    // duty, working point and drive; printed after the product tables.
+    QString duties_title;
+    QStringList duties_columns;            // Code, Description, Duty / working point / drive
+    std::vector<QStringList> duties_rows;  // code, description, lines joined by line breaks
 };
 
 // Paints the offer request on `device`, starting new pages on it as the
 // tables need.
-void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet);
+void print_offer(QPainter& painter, QPagedPaintDevice& device, const OfferSheet& sheet,
+                 const PrintOptions& options = {});
 
 // What the dimension drawing prints (kind 2).
 struct DrawingSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString title;
+    QString units_line;  // "All dimensions in [mm]"
+    QStringList job;     // the fan's duty and working point; none for a catalogue model
     QSizeF picture_size;  // the drawing's own size, any unit: its aspect ratio counts
     std::function<void(QPainter&, const QRectF& target)> paint_picture;
     std::array<QString, 25> letters;
@@ -75,7 +88,8 @@ struct DrawingSheet {
 // (30, 40), as high as fits above the dimension table, as wide as its
 // aspect ratio gives, but never wider than the page width - 60.
 QRectF drawing_target(double page_width, double page_height, QSizeF picture);
-void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSheet& sheet);
+void print_drawing(QPainter& painter, QPagedPaintDevice& device, const DrawingSheet& sheet,
+                   const PrintOptions& options = {});
 
 // The explorer's small logo (logo.bmp of the data folder); null when there is none.
 QImage report_logo();
@@ -85,6 +99,7 @@ void paint_logo(MmPainter& mm, double x, double y);
 // What the fan data sheet prints (kind 3), taken from the fan detail window
 // and the selection inputs; the print options come from the dialog.
 struct DatasheetSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString fan_title;  // type label + " " + fan name
     int units = 1;      // 1, 2 or 3 units
     QString outlet;     // caption of the outlet choice
@@ -95,6 +110,7 @@ struct DatasheetSheet {
     QString working_caption;
     std::vector<QStringList> working_rows;  // 14 rows: label, value, unit
     QStringList sfp_row;
+    QStringList electric_sfp_row;  // the SFP from the energy data's electric input; empty without it
     QString limits_caption;
     std::vector<QStringList> limit_rows;    // 4 rows
     // The energy figures as the window's Energy frame shows them: caption,
@@ -111,6 +127,7 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice& device, const Datashe
 
 // What the curve table prints (kind 4), from the curve table window.
 struct CurvesSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString title;
     QString label4;          // above the graph
     QString head;            // Label1 + ":  " + Label2 + "  " + Label3, over the table
@@ -119,16 +136,21 @@ struct CurvesSheet {
     std::function<void(QPainter&, const QRectF& target)> paint_graph;
     std::vector<QStringList> grid_rows;  // the heading row and rows 1..21, 7 cells each
     int red_row = -1;                    // the working point's row
+    QStringList job;                     // the fan's duty and working point
 };
 
-void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& sheet);
+void print_curves(QPainter& painter, QPagedPaintDevice& device, const CurvesSheet& sheet,
+                  const PrintOptions& options = {});
 
 // What the performance chart prints (kind 1).
 struct ChartSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString title;
     std::function<void(QPainter&, const QRectF& target)> paint_chart;
+    QStringList job;  // the duty and working point of the fan(s) drawn; none for a catalogue model
 };
-void print_chart(QPainter& painter, QPagedPaintDevice& device, const ChartSheet& sheet);
+void print_chart(QPainter& painter, QPagedPaintDevice& device, const ChartSheet& sheet,
+                 const PrintOptions& options = {});
 
 // What the belt drive report prints (kind 5): the belt drive window's blocks,
 // each a caption over rows of caption, value and unit.
@@ -137,6 +159,7 @@ struct BeltBlock {
     std::vector<QStringList> rows;
 };
 struct BeltSheet {
+    QString subject;  // what the proposed file is named after: the fan, or the request
     QString title;
     BeltBlock results;  // the chosen drive
     BeltBlock point;    // the new working point (no rows: not shown)
@@ -149,6 +172,17 @@ void print_belt(QPainter& painter, QPagedPaintDevice& device, const BeltSheet& s
 
 // The head office, customer, project and reference header of kinds 3 and 5.
 void paint_sheet_header(MmPainter& mm, const PrintOptions& options);
+// Customer, project and reference with their labels in a block `width`
+// wide from (x, y), for the reports without the sheet header (kinds 1, 2
+// and 4); long texts take smaller type or a second line (cut visibly only
+// when even 4 pt cannot hold them). An
+// empty customer is the company of the user data. Returns the y below it.
+double paint_job_header(MmPainter& mm, const PrintOptions& options, double x, double y, double width);
+// The lines of a fan's job (duty, working point, drive), wrapped within
+// `width` from (x, y) in small type; returns the y below them.
+double paint_job_lines(MmPainter& mm, const QStringList& lines, double x, double y, double width, double size = 8);
+// The customer printed: the dialog's, else the company of the user data.
+QString printed_customer(const PrintOptions& options);
 // The footer of kinds 3 and 5 from `top`: the maker's notice, the notice
 // that data may change (wrapped within `width`) and the version line.
 // Returns the y below the version line.
@@ -163,6 +197,8 @@ struct ReportJob {
     int kind = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     std::function<void(QPainter&, QPagedPaintDevice&, const PrintOptions&)> paint;
+    // The PDF file name proposed for it: the fan (or the request) and the report.
+    QString file_name;
 };
 
 // Each report's job, painting its own copy of the sheet: the program's

@@ -8,6 +8,7 @@
 #include "core/calcolo.hpp"
 #include "core/catalogue_logic.hpp"
 #include "core/global.hpp"
+#include "core/job.hpp"
 #include "core/selection_logic.hpp"
 #include "core/testi.hpp"
 #include "core/units_ui.hpp"
@@ -31,7 +32,10 @@ PaintFunction chart_paint(chart::ChartState state, const FanResultRec& fan, doub
         const double mm = p.device()->logicalDpiX() / 25.4;
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(font_points);
-        chart::PainterSurface surface(p, target, font, 0.12 * mm);
+        // A thin line of 0.2 mm: the frame and the ticks, axis-parallel, still
+        // come out as ink on a preview or a low-resolution print, where
+        // thinner lines fall between pixels and vanish.
+        chart::PainterSurface surface(p, target, font, 0.2 * mm);
         draw_chart(state, fan, surface);
     };
 }
@@ -40,6 +44,8 @@ DrawingSheet drawing_sheet(const FanDrawing& drawing)
 {
     DrawingSheet sheet;
     sheet.title = drawing.title;
+    sheet.subject = drawing.name.trimmed();
+    sheet.units_line = txt(Txt::drawing, 0) + (g().imperial ? QStringLiteral(" [in]") : QStringLiteral(" [mm]"));
     sheet.picture_size = drawing.picture.size();
     if (!drawing.picture.is_null()) {
         const EmfPicture picture = drawing.picture;
@@ -53,6 +59,7 @@ DrawingSheet drawing_sheet(const FanDrawing& drawing)
 DatasheetSheet datasheet_sheet(const DetailValues& v, const FanResultRec& fan, const SelectionState& st)
 {
     DatasheetSheet s;
+    s.subject = fan.name.trimmed();
     s.fan_title = v.type_caption.trimmed() + QLatin1Char(' ') + fan.name.trimmed();
     s.units = std::clamp(static_cast<int>(fan.v[25]), 1, 3);
     s.outlet = txt(Txt::selection, st.options.free_outlet ? 16 : 15);
@@ -98,6 +105,7 @@ DatasheetSheet datasheet_sheet(const DetailValues& v, const FanResultRec& fan, c
                               input_unit_symbol(kDensity, in.unit_of(kDensity))});
     s.working_rows.push_back({txt(Txt::selection, 6).trimmed(), typed(kMotorEfficiency), QStringLiteral(" %")});
     s.sfp_row = row_of(v.specific_fan_power);
+    if (!v.electric_sfp.value.isEmpty()) s.electric_sfp_row = row_of(v.electric_sfp);
     s.limits_caption = v.limits_caption;
     for (const ValueRow& r : v.limits) s.limit_rows.push_back(row_of(r));
 
@@ -120,13 +128,17 @@ DatasheetSheet fan_datasheet(FanResultRec& fan, const SelectionState& duty)
     sheet.paint_chart = chart_paint(std::move(chart), fan, 5.5);
     FanResultRec copy = fan;
     sheet.drawing = drawing_sheet(fan_drawing(copy));
+    sheet.drawing.job = job_lines(make_job(fan, duty));
     return sheet;
 }
 
-CurvesSheet curves_sheet(const curves::CurveState& state, const QString& designation, const curves::CurveUnits& units)
+CurvesSheet curves_sheet(const curves::CurveState& state, const QString& designation, const curves::CurveUnits& units,
+                         const QStringList& job)
 {
     using namespace curves;
     CurvesSheet s;
+    s.subject = designation.trimmed();
+    s.job = job;
     s.title = txt(Txt::curve_table, -1) + designation.leftJustified(18, QLatin1Char(' '), true);
     const CurveGraph& graph = state.graph;
     s.label4 = graph.pressure_caption.trimmed();
@@ -173,6 +185,7 @@ BeltSheet belt_sheet(const belt::BeltState& state, int drive, const QString& det
 {
     using namespace belt;
     BeltSheet s;
+    s.subject = state.fan.name.trimmed();
     if (drive < 1 || drive > TALVERO_BELT_RESULTS) return s;
     const BeltResult& d = state.list[static_cast<std::size_t>(drive - 1)];
     const bool imperial = g().imperial;

@@ -42,7 +42,9 @@ DatasheetSheet fan_datasheet(FanResultRec& fan, const SelectionState& duty);
 
 // The curve table report of `state` (get_curve_table and build_curve_graph
 // have run) for the fan named `designation`, in `units`.
-CurvesSheet curves_sheet(const curves::CurveState& state, const QString& designation, const curves::CurveUnits& units);
+// `job` the lines of the fan's duty and working point (job_lines), printed with it.
+CurvesSheet curves_sheet(const curves::CurveState& state, const QString& designation, const curves::CurveUnits& units,
+                         const QStringList& job = {});
 
 // The belt drive report of drive `drive` (1-based) of `state`'s list, in
 // the duty's units; `detail_caption` is the caption of the fan detail window

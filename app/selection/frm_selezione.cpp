@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/bridge.hpp"
+#include "selection/frm_compare.hpp"
 #include "core/global.hpp"
 #include "shell/mdifrm.hpp"
 #include "core/messages.hpp"
@@ -29,6 +30,8 @@
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
 #include "core/units_ui.hpp"
+#include "core/energy_values.hpp"
+#include "core/work_texts.hpp"
 #include "units/units.hpp"
 
 namespace soral {
@@ -277,6 +280,10 @@ void SeriesList::keyPressEvent(QKeyEvent* event)
 frmSelezione::frmSelezione(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSelezione"));
+    open_comparison = [](const std::vector<FanResultRec>& fans, QWidget* parent) {
+        frmCompare window(fans, parent);
+        window.exec();
+    };
     build();
     fill_series();
     inizializzazione_testi();
@@ -312,7 +319,14 @@ void frmSelezione::build()
     series_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("WWWW-WWWWW")) + 40);
     series_->toggled = [this](QListWidgetItem* item) { toggle_series(item); };
     connect(series_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle_series(item); });
-    series_box->addWidget(series_heading_);
+    auto* series_head = new QHBoxLayout;
+    series_head->addWidget(series_heading_, 1);
+    all_series_ = new QPushButton(this);
+    all_series_->setObjectName(QStringLiteral("all_series"));
+    all_series_->setAutoDefault(false);
+    connect(all_series_, &QPushButton::clicked, this, [this] { toggle_all_series(); });
+    series_head->addWidget(all_series_);
+    series_box->addLayout(series_head);
     series_box->addWidget(series_, 1);
     main->addLayout(series_box, 0, 0);
 
@@ -395,15 +409,21 @@ void frmSelezione::build()
     details_->setObjectName(QStringLiteral("details"));
     connect(start_, &QPushButton::clicked, this, [this] { start(); });
     connect(details_, &QPushButton::clicked, this, [this] { open_current_fan(); });
+    compare_ = new QPushButton(this);
+    compare_->setObjectName(QStringLiteral("compare"));
+    connect(compare_, &QPushButton::clicked, this, [this] { compare(); });
     buttons->addWidget(start_);
     buttons->addWidget(details_);
+    option_column->addLayout(buttons);
+    buttons = new QHBoxLayout;
+    buttons->addWidget(compare_);
     option_column->addLayout(buttons);
     option_column->addStretch(1);
     main->addLayout(option_column, 0, 2);
 
     // Result grid: row 0 holds the sort buttons, row 1 the units, fan rows
     // follow, and one empty row stays at the bottom.
-    grid_ = new QTableWidget(3, kGridColumns, this);
+    grid_ = new QTableWidget(3, kColumns, this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
@@ -413,7 +433,7 @@ void frmSelezione::build()
     grid_->setWordWrap(false);
     grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     grid_->setMinimumHeight((fontMetrics().height() + 6) * 9);
-    for (int c = 0; c < kGridColumns; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         auto* b = new QPushButton(grid_);
         b->setObjectName(QStringLiteral("sort%1").arg(c));
         // A cell widget that takes the focus makes its cell current, which
@@ -428,6 +448,10 @@ void frmSelezione::build()
     grid_->setRowHeight(0, std::max(twips_to_pixels(300, this, false), 20));
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) { row_changed(row, previous); });
+    // Ctrl+click marks a row for the comparison.
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) toggle_mark(row);
+    });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row <= 1) return;
         grid_->setCurrentCell(row, 0);
@@ -476,6 +500,7 @@ void frmSelezione::toggle_series(QListWidgetItem* item)
     ProductEntry& e = g().product_list[at(k)];
     e.selected = !e.selected;
     item->setIcon(series_icon(e.selected));
+    if (all_series_) update_all_series();
     // Series for inline installation take a flow reduction.
     if (e.selected && e.code.endsWith(QLatin1Char('I'))) {
         fields_[kFlowReduction]->setEnabled(true);
@@ -503,6 +528,9 @@ void frmSelezione::inizializzazione_testi()
     }
     start_->setText(with_mnemonic(txt(Txt::selection, -2), taken));
     details_->setText(txt(Txt::selection, -3));
+    compare_->setText(work_text(WorkText::compare_button));
+    compare_->setToolTip(work_text(WorkText::compare_tip));
+    update_all_series();
     legend_->setText(ui_text(UiText::limits_legend));
     show_sort_marks();
     series_tooltips();
@@ -513,9 +541,13 @@ void frmSelezione::show_sort_marks()
 {
     // The sorted column's button carries an arrow pointing the way the rows
     // run: up for ascending, down for descending.
-    for (int c = 0; c < kGridColumns; ++c) {
-        QString caption = txt(Txt::selection, 20 + c);
-        QString tip = txt(Txt::selection, 30 + c);
+    for (int c = 0; c < kColumns; ++c) {
+        QString caption = c == kEuColumn    ? work_text(WorkText::eu_heading)
+                          : c == kFeiColumn ? work_text(WorkText::fei_heading)
+                                            : txt(Txt::selection, 20 + c);
+        QString tip = c == kEuColumn    ? work_text(WorkText::eu_tip)
+                      : c == kFeiColumn ? work_text(WorkText::fei_tip)
+                                        : txt(Txt::selection, 30 + c);
         if (c == sorted_column_) {
             caption += sorted_descending_ ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2");
             tip += QStringLiteral(" (") +
@@ -540,9 +572,9 @@ void frmSelezione::fit_columns()
 {
     // The grid's column widths, widened where a heading or a unit in this
     // language and font needs more.
-    const int widths[kGridColumns] = {1600, 800, 800, 800, 800, 800, 800, 800, 400};
+    const int widths[kColumns] = {1600, 800, 800, 800, 800, 800, 800, 800, 400, 700, 700};
     const QFontMetrics fm = grid_->fontMetrics();
-    for (int c = 0; c < kGridColumns; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         int w = twips_to_pixels(widths[c], this, true);
         if (const QTableWidgetItem* unit = grid_->item(1, c)) w = std::max(w, fm.horizontalAdvance(unit->text()) + 8);
         w = std::max(w, sort_buttons_[at(c)]->fontMetrics().horizontalAdvance(sort_buttons_[at(c)]->text()) + 12);
@@ -552,10 +584,10 @@ void frmSelezione::fit_columns()
 
 void frmSelezione::ini_units()
 {
-    for (int c = 0; c < kGridColumns; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         QTableWidgetItem* item = grid_->item(1, c);
         if (!item) grid_->setItem(1, c, item = new QTableWidgetItem);
-        item->setText(units_text(c, g().imperial));
+        item->setText(c < kGridColumns ? units_text(c, g().imperial) : QStringLiteral(" -  "));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     fit_columns();
@@ -721,17 +753,29 @@ void frmSelezione::start()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         MessageSink& outer = messages();
         BusyMessages busy(outer);
-        set_messages(&busy);
+        // What the library says of each series is gathered and shown once,
+        // after the results are in the grid.
+        CollectedMessages collected(busy);
+        set_messages(&collected);
         Bridge& b = bridge();
         b.clear_fans();
+        int searched = 0;
         for (const ProductEntry& e : g().product_list) {
             if (!e.selected) continue;
             b.select_series(e.code, s.duty);
+            ++searched;
             // Keep the window painted between series of a long run.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         set_messages(&outer);
         QGuiApplication::restoreOverrideCursor();
+        last_summary_.clear();
+        if (!collected.items.empty()) {
+            last_summary_ = summary_text(collected.items, work_text(WorkText::summary_intro)
+                                                              .arg(searched)
+                                                              .arg(std::max(b.fan_last + 1, 0)));
+            summary_kind_ = summary_kind(collected.items);
+        }
 
         std::vector<float> efficiency;
         for (int k = 0; k <= b.fan_last; ++k) efficiency.push_back(b.fan_list[at(k)].v[1]);
@@ -745,6 +789,11 @@ void frmSelezione::start()
     fill_grid();
     ran_ = true;
     update_details();
+    if (!last_summary_.isEmpty()) {
+        // After the grid is painted, so that the results are in view behind it.
+        grid_->repaint();
+        messages().message(summary_kind_, work_text(WorkText::summary_title), last_summary_);
+    }
 }
 
 void frmSelezione::fill_grid()
@@ -755,8 +804,9 @@ void frmSelezione::fill_grid()
     grid_->setRowCount(kFirstFanRow);
     grid_->setRowCount(kFirstFanRow + n + 1);
     for (int k = 0; k < n; ++k) write_fan_row(kFirstFanRow + k, k);
-    for (int c = 0; c < kGridColumns; ++c) grid_->setItem(kFirstFanRow + n, c, new QTableWidgetItem);
+    for (int c = 0; c < kColumns; ++c) grid_->setItem(kFirstFanRow + n, c, new QTableWidgetItem);
     next_descending_.fill(false);
+    marked_.clear();
     // The list comes ranked by total efficiency, highest first.
     sorted_column_ = n > 0 ? 1 : -1;
     sorted_descending_ = true;
@@ -771,7 +821,9 @@ void frmSelezione::write_fan_row(int row, int fan)
     FanValues values{r.name, r.limit, r.v};
     const double eta = selection_state().motor_efficiency;
     for (int c = 0; c < kGridColumns; ++c) {
-        auto* item = new QTableWidgetItem(cell_text(values, c, g().imperial, eta, decimal()));
+        // One number of decimals a column, so that the figures line up.
+        auto* item = new QTableWidgetItem(
+            with_decimals(cell_text(values, c, g().imperial, eta, decimal()), column_decimals(c, g().imperial), decimal()));
         if (c == 0) {
             item->setData(kFanRole, fan);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -786,7 +838,32 @@ void frmSelezione::write_fan_row(int row, int fan)
         }
         grid_->setItem(row, c, item);
     }
+    write_energy_cells(row, fan);
     row_tooltips(row);
+}
+
+void frmSelezione::write_energy_cells(int row, int fan)
+{
+    // The EU grade and the FEI of the fan at the duty, as the Energy frame of
+    // the fan detail window shows them; red when the grade misses the minimum.
+    const FanResultRec& r = bridge().fan_list[at(fan)];
+    const int outlet = static_cast<int>(selection_state().duty.outlet) == 1 ? 1 : 2;
+    const EnergyValues e = energy_values(bridge().energy_figures(r, outlet));
+    auto* grade = new QTableWidgetItem(e.values[0]);
+    auto* fei = new QTableWidgetItem(e.values[4]);
+    QString tip = e.captions[0].trimmed() + QStringLiteral(": ") + e.verdict;
+    if (!e.values[0].isEmpty()) tip += QStringLiteral("\n") + e.captions[1].trimmed() + QStringLiteral(": ") + e.values[0] + QLatin1Char(' ') + e.units[0];
+    if (!e.values[4].isEmpty()) tip += QStringLiteral("\n") + e.captions[5].trimmed() + QStringLiteral(": ") + e.values[4];
+    if (!e.note.isEmpty()) tip += QStringLiteral("\n") + e.note;
+    const bool failed = e.verdict_kind == EnergyValues::Verdict::fail;
+    grade->setData(Qt::UserRole + 1, failed);
+    for (QTableWidgetItem* item : {grade, fei}) {
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(tip);
+    }
+    if (failed) grade->setForeground(Qt::red);
+    grid_->setItem(row, kEuColumn, grade);
+    grid_->setItem(row, kFeiColumn, fei);
 }
 
 void frmSelezione::row_tooltips(int row)
@@ -822,17 +899,77 @@ int frmSelezione::row_fan(int row) const
 void frmSelezione::highlight(int row, bool on)
 {
     if (row < kFirstFanRow || row >= grid_->rowCount()) return;
-    for (int c = 0; c < kGridColumns; ++c) {
+    const int fan = row_fan(row);
+    const bool marked = fan >= 0 && std::find(marked_.begin(), marked_.end(), fan) != marked_.end();
+    for (int c = 0; c < kColumns; ++c) {
         QTableWidgetItem* item = grid_->item(row, c);
         if (!item) continue;
         if (on) {
             item->setBackground(QColor(0, 0, 128));
             item->setForeground(Qt::white);
         } else {
-            item->setBackground(QBrush());
-            item->setForeground(c == 8 ? QBrush(Qt::red) : QBrush());
+            // A row marked for the comparison keeps a light tint.
+            item->setBackground(marked ? QBrush(QColor(200, 225, 255)) : QBrush());
+            const bool red = c == 8 || (c == kEuColumn && item->data(Qt::UserRole + 1).toBool());
+            item->setForeground(red ? QBrush(Qt::red) : QBrush());
         }
     }
+}
+
+void frmSelezione::toggle_mark(int row)
+{
+    const int fan = row_fan(row);
+    if (fan < 0) return;
+    const auto it = std::find(marked_.begin(), marked_.end(), fan);
+    if (it == marked_.end()) marked_.push_back(fan);
+    else marked_.erase(it);
+    highlight(row, row == grid_->currentRow());
+}
+
+std::vector<int> frmSelezione::marked_fans() const
+{
+    std::vector<int> fans;
+    for (int r = kFirstFanRow; r < kFirstFanRow + fan_rows(); ++r) {
+        const int fan = row_fan(r);
+        if (fan >= 0 && std::find(marked_.begin(), marked_.end(), fan) != marked_.end()) fans.push_back(fan);
+    }
+    return fans;
+}
+
+void frmSelezione::compare()
+{
+    std::vector<int> fans = marked_fans();
+    // The current row counts with one marked row.
+    const int current = row_fan(grid_->currentRow());
+    if (fans.size() == 1 && current >= 0 && current != fans.front()) fans.push_back(current);
+    if (fans.size() < 2) {
+        messages().message(MessageKind::information, work_text(WorkText::compare_title),
+                           work_text(WorkText::compare_need_two));
+        return;
+    }
+    std::vector<FanResultRec> chosen;
+    for (int fan : fans) chosen.push_back(bridge().fan_list[at(fan)]);
+    if (open_comparison) open_comparison(chosen, this);
+}
+
+void frmSelezione::toggle_all_series()
+{
+    bool all = !g().product_list.empty();
+    for (const ProductEntry& e : g().product_list) all = all && e.selected;
+    for (int k = 0; k < series_->count(); ++k) {
+        QListWidgetItem* item = series_->item(k);
+        const int index = item->data(Qt::UserRole).toInt();
+        if (index < 0 || at(index) >= g().product_list.size()) continue;
+        if (g().product_list[at(index)].selected == all) toggle_series(item);
+    }
+    update_all_series();
+}
+
+void frmSelezione::update_all_series()
+{
+    bool all = !g().product_list.empty();
+    for (const ProductEntry& e : g().product_list) all = all && e.selected;
+    all_series_->setText(work_text(all ? WorkText::no_series : WorkText::all_series));
 }
 
 void frmSelezione::row_changed(int row, int previous)
@@ -864,17 +1001,17 @@ void frmSelezione::order_rows(int column, bool descending)
     const std::vector<int> order = sorted_order(cells, descending, decimal());
     quiet_rows_ = true;
     for (int k = 0; k < n; ++k) {
-        for (int c = 0; c < kGridColumns; ++c) rows[at(k)].push_back(grid_->takeItem(kFirstFanRow + k, c));
+        for (int c = 0; c < kColumns; ++c) rows[at(k)].push_back(grid_->takeItem(kFirstFanRow + k, c));
     }
     for (int k = 0; k < n; ++k) {
-        for (int c = 0; c < kGridColumns; ++c) grid_->setItem(kFirstFanRow + k, c, rows[at(order[at(k)])][at(c)]);
+        for (int c = 0; c < kColumns; ++c) grid_->setItem(kFirstFanRow + k, c, rows[at(order[at(k)])][at(c)]);
     }
     quiet_rows_ = false;
 }
 
 void frmSelezione::sort_by(int column)
 {
-    if (column < 0 || column >= kGridColumns || fan_rows() == 0) return;
+    if (column < 0 || column >= kColumns || fan_rows() == 0) return;
     const bool descending = next_descending_[at(column)];
     next_descending_[at(column)] = !descending;
     order_rows(column, descending);
@@ -898,7 +1035,9 @@ void frmSelezione::change_units()
         if (fan < 0 || fan > bridge().fan_last) continue;
         const FanResultRec& f = bridge().fan_list[at(fan)];
         const FanValues values{f.name, f.limit, f.v};
-        for (int c : {3, 5}) grid_->item(r, c)->setText(cell_text(values, c, g().imperial, eta, decimal()));
+        for (int c : {3, 5})
+            grid_->item(r, c)->setText(with_decimals(cell_text(values, c, g().imperial, eta, decimal()),
+                                                     column_decimals(c, g().imperial), decimal()));
     }
 }
 

@@ -9,7 +9,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
+#include "core/fan_result.hpp"
+#include "core/messages.hpp"
 #include "core/selection_state.hpp"
 #include "shell/shell_window.hpp"
 
@@ -123,6 +126,28 @@ public:
     QTableWidget* grid() const { return grid_; }
     QLabel* legend() const { return legend_; }
     QPushButton* sort_button(int column) const { return sort_buttons_[static_cast<std::size_t>(column)]; }
+    QPushButton* all_series_button() const { return all_series_; }
+    QPushButton* compare_button() const { return compare_; }
+
+    // Columns of the grid: the nine of the result list, then the EU grade
+    // N and the Fan Energy Index of each fan.
+    static constexpr int kEuColumn = selection::kGridColumns;
+    static constexpr int kFeiColumn = selection::kGridColumns + 1;
+    static constexpr int kColumns = selection::kGridColumns + 2;
+
+    // Ticks every series, or none when all are ticked.
+    void toggle_all_series();
+    // Marks or unmarks a fan row for the comparison (Ctrl+click).
+    void toggle_mark(int row);
+    // The fan indices of the marked rows, in grid order.
+    std::vector<int> marked_fans() const;
+    // Compare: the marked fans on one chart.
+    void compare();
+    // The summary of the last run's messages (empty when there were none).
+    const QString& last_summary() const { return last_summary_; }
+
+    // How the comparison window opens; tests put a stand-in here.
+    std::function<void(const std::vector<FanResultRec>& fans, QWidget* parent)> open_comparison;
 
     // The index in the bridge's fan list that row `row` opens; -1 for a row
     // without a fan.
@@ -155,6 +180,9 @@ private:
     void highlight(int row, bool on);
     void row_changed(int row, int previous);
     void update_details();
+    void update_all_series();
+    void write_energy_cells(int row, int fan);
+    void paint_row(int row);
     void show_density();
     void show_sort_marks();
     void series_tooltips();
@@ -178,8 +206,13 @@ private:
     QPushButton* start_ = nullptr;
     QPushButton* details_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    std::array<QPushButton*, selection::kGridColumns> sort_buttons_{};
-    std::array<bool, selection::kGridColumns> next_descending_{};
+    std::array<QPushButton*, kColumns> sort_buttons_{};
+    std::array<bool, kColumns> next_descending_{};
+    QPushButton* all_series_ = nullptr;
+    QPushButton* compare_ = nullptr;
+    std::vector<int> marked_;  // fan indices of the rows marked for the comparison
+    QString last_summary_;
+    MessageKind summary_kind_ = MessageKind::information;
     QLabel* legend_ = nullptr;
     int sorted_column_ = -1;  // the column whose button shows the sort direction
     bool sorted_descending_ = false;

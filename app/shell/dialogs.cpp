@@ -24,6 +24,12 @@
 #include "core/global.hpp"
 #include "core/testi.hpp"
 #include "core/ui_texts.hpp"
+#include "shell/screen_fit.hpp"
+#include "core/job.hpp"
+#include "core/work_texts.hpp"
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace soral {
 
@@ -62,8 +68,11 @@ void centre_window(QWidget* w)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    // A dialog not yet shown has no size of its own until its layout runs.
-    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+    // A dialog not yet shown has no size of its own until its layout runs:
+    // the size it asks for, within the screen (adjustSize() would stop at
+    // two thirds of it).
+    if (!w->testAttribute(Qt::WA_Resized))
+        w->resize(w->sizeHint().expandedTo(w->minimumSizeHint()).boundedTo(available_room(w).size()));
     QRect frame = w->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     w->move(frame.topLeft());
@@ -78,6 +87,21 @@ int open_centred(QWidget* w, bool modal)
     w->raise();
     w->activateWindow();
     return 0;
+}
+
+QString ask_chart_file(QWidget* parent, const QString& base)
+{
+    QString selected;
+    QString file = QFileDialog::getSaveFileName(parent, work_text(WorkText::export_title),
+                                                QDir::current().filePath(file_stem(base) + QStringLiteral(".png")),
+                                                work_text(WorkText::export_filters), &selected);
+    if (file.isEmpty()) return {};
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("csv")) {
+        const qsizetype star = selected.indexOf(QStringLiteral("*."));
+        file += star >= 0 ? selected.mid(star + 1, 4) : QStringLiteral(".png");
+    }
+    return file;
 }
 
 Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)

@@ -26,6 +26,11 @@ void centre_window(QWidget* w);
 // 0 returned at once.
 int open_centred(QWidget* w, bool modal);
 
+// Asks where to export a chart: a PNG, SVG or CSV file, proposed as `base`
+// (the fan and the report) in the current folder. Empty when the user
+// cancels; a name without a known suffix gets the chosen filter's.
+QString ask_chart_file(QWidget* parent, const QString& base);
+
 // Shown while the program starts; a key press or a click closes it.
 class Splash : public QWidget {
 public:

@@ -1,5 +1,8 @@
 #include "shell/mdifrm.hpp"
 
+#include <QScrollArea>
+#include "shell/screen_fit.hpp"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,7 +197,19 @@ void MDIfrm::show_units()
 void MDIfrm::attach(ChildKind kind, QWidget* window, ShellWindow* shell)
 {
     const auto k = static_cast<std::size_t>(kind);
-    QMdiSubWindow* sub = area_->addSubWindow(window);
+    // Inside a scroll area: a child window larger than the client area
+    // scrolls there instead of being cut off at its edge.
+    QWidget* held = window;
+    if (kind != ChildKind::info) {
+        auto* scroll = new FitScrollArea;
+        scroll->setObjectName(QStringLiteral("child_scroll"));
+        scroll->setWidget(window);
+        scroll->setFocusProxy(window);
+        scroll->setWindowTitle(window->windowTitle());
+        window->installEventFilter(this);
+        held = scroll;
+    }
+    QMdiSubWindow* sub = area_->addSubWindow(held);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     if (kind != ChildKind::info) {
         // Held open by the shell: no close box; "Close All Windows" hides them.
@@ -226,9 +241,11 @@ void MDIfrm::show_child(ChildKind kind)
         area_->cascadeSubWindows();
         // Cascading gives each window its own size; the one just opened
         // takes the rest of the client area, so its grid shows more rows.
+        // The child scrolls inside it when the client area is smaller than the child.
         const QRect room = area_->viewport()->rect();
-        const QSize own = sub->sizeHint().expandedTo(sub->minimumSizeHint());
-        sub->resize(QSize(room.right() - sub->x() + 1, room.bottom() - sub->y() + 1).expandedTo(own));
+        sub->resize(QSize(room.right() - sub->x() + 1, room.bottom() - sub->y() + 1)
+                        .expandedTo(QSize(200, 150))
+                        .boundedTo(room.size()));
     }
     if (std::find(opened_.begin(), opened_.end(), sub) == opened_.end()) opened_.push_back(sub);
 }
@@ -407,6 +424,21 @@ void MDIfrm::fit_children()
     if (need.width() <= width() && need.height() <= height()) return;
     resize(size().expandedTo(need));
     centre_window(this);
+}
+
+bool MDIfrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
+        auto* child = static_cast<QWidget*>(watched);
+        for (QMdiSubWindow* sub : subs_) {
+            auto* scroll = sub ? qobject_cast<QScrollArea*>(sub->widget()) : nullptr;
+            if (scroll && scroll->widget() == child) {
+                scroll->setWindowTitle(child->windowTitle());
+                sub->setWindowTitle(child->windowTitle());
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIfrm::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@ enum class WindowAction : std::size_t {
     print_curves,       // report kind 4
     print_belt,         // report kind 5
     clear_custom_motor, // fan detail window, Exit: the custom motor data of the belt request back to 0
+    fan_to_basket,      // fan detail or belt window: the fan with its duty (and drive) into the basket
     count
 };
 

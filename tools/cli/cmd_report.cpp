@@ -25,6 +25,7 @@
 #include "core/detail_values.hpp"
 #include "core/fan_drawing.hpp"
 #include "core/global.hpp"
+#include "core/job.hpp"
 #include "core/messages.hpp"
 #include "core/selection_logic.hpp"
 #include "core/selection_state.hpp"
@@ -301,7 +302,8 @@ int run_report(const std::vector<std::string>& given, Context& context)
         soral::curves::CurveState& state = soral::curves::curve_state();
         state.speed = soral::curves::speed_of(fan);
         state.graph = soral::curves::build_curve_graph(state, fan, soral::curves::current_units());
-        job = soral::offer::report_job(soral::offer::curves_sheet(state, fan.name, soral::curves::current_units()));
+        job = soral::offer::report_job(soral::offer::curves_sheet(state, fan.name, soral::curves::current_units(),
+                                                                     soral::job_lines(soral::make_job(fan, duty))));
     } else {
         // The belt frame of the fan detail window, its defaults as it opens.
         soral::belt::BeltFrame frame;

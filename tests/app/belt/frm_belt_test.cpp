@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QStatusBar>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -116,6 +117,7 @@ private slots:
     void request_reaches_the_library_in_millimetres();
     void drive_at_the_fans_own_speed();
     void units_row_highlights_without_loading();
+    void drives_slower_than_the_duty_are_marked();
     void save_then_custom_shows_the_saved_motor();
     void required_point_follows_the_pressure_option();
     void failures_open_no_window_data();
@@ -220,6 +222,33 @@ void FrmBeltTest::drive_at_the_fans_own_speed()
         // The fan-side bush is missing: flagged red; the motor side is not.
         QVERIFY(w.value_label(22)->styleSheet().contains(QStringLiteral("255, 0, 0")));
         QVERIFY(!w.value_label(14)->styleSheet().contains(QStringLiteral("255, 0, 0")));
+        // ... and the red mark says what it means.
+        QVERIFY(!w.value_label(22)->toolTip().isEmpty());
+        QVERIFY(w.value_label(14)->toolTip().isEmpty());
+        QVERIFY(!w.legend()->text().isEmpty());
+    });
+    start_standard(start_with(), nullptr);
+    QCOMPARE(windows_, 1);
+}
+
+void FrmBeltTest::drives_slower_than_the_duty_are_marked()
+{
+    // 849 rpm for a duty needing 860 falls short; 860 and 1036 do not.
+    library.drives = {drive(2, 100, 170, 849, 860.0f), drive(2, 100, 168, 860, 860.0f), drive(2, 100, 140, 1036, 860.0f)};
+    on_window([](frmTrasmiss& w) {
+        const QColor red(200, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            QTableWidgetItem* speed = w.grid()->item(1 + k, 3);  // the fan speed column
+            QCOMPARE(speed->toolTip().isEmpty(), k != 0);
+            if (k != 0) QVERIFY(speed->foreground().color() != red);
+        }
+        w.select_grid_row(3);  // another drive current: the first keeps its mark
+        QCOMPARE(w.grid()->item(1, 3)->foreground().color(), red);
+        w.select_grid_row(2);
+        QVERIFY(w.value_label(25)->styleSheet().contains(QStringLiteral("200, 0, 0")));
+        QVERIFY(w.value_label(25)->toolTip().contains(QStringLiteral("860")));
+        w.select_grid_row(3);
+        QVERIFY(!w.value_label(25)->styleSheet().contains(QStringLiteral("200, 0, 0")));
     });
     start_standard(start_with(), nullptr);
     QCOMPARE(windows_, 1);
@@ -243,11 +272,20 @@ void FrmBeltTest::units_row_highlights_without_loading()
 
 void FrmBeltTest::save_then_custom_shows_the_saved_motor()
 {
-    on_window([](frmTrasmiss& w) {
+    QString said;
+    on_window([&said](frmTrasmiss& w) {
         w.select_grid_row(3);
+        QVERIFY(w.status_bar()->currentMessage().isEmpty());
         w.save_button()->click();
+        said = w.status_bar()->currentMessage();
     });
     start_standard(start_with(), nullptr);
+    // Save is confirmed where the user looks, with what was kept.
+    QVERIFY2(said.contains(QStringLiteral("1450")) && said.contains(QStringLiteral("5.5")), qPrintable(said));
+    // A later Standard run sizes standard motors and keeps the saved motor.
+    on_window([](frmTrasmiss&) {});
+    start_standard(start_with(), nullptr);
+    QCOMPARE(library.request.motor_speed, 0.0);
     QStringList shown;
     on_dialogs([&shown](frmCustom& d) {
         for (int k = 0; k < frmCustom::kBoxes; ++k) shown << d.box(k)->text();
@@ -255,7 +293,7 @@ void FrmBeltTest::save_then_custom_shows_the_saved_motor()
     }, [](frmTrasmiss&) {});
     start_custom(start_with(), nullptr);
     QCOMPARE(shown, QStringList({"1450", "5.5", "28", "1.3", "1200", "20000"}));
-    QCOMPARE(library.calls, 1);  // cancelled: no second calculation
+    QCOMPARE(library.calls, 2);  // cancelled: no third calculation
 }
 
 void FrmBeltTest::required_point_follows_the_pressure_option()

@@ -120,6 +120,13 @@ private slots:
         QVERIFY(lines[0].endsWith(QStringLiteral("\tØd\tUxS")));
         QVERIFY(lines[1].startsWith(QStringLiteral("\t254\t1,7\t")));
         QCOMPARE(lines[1].count(QLatin1Char('\t')), 25);
+
+        // The window's Copy Data names the fan and the unit in the first cells.
+        const QStringList named =
+            dimension_clipboard_text(metric, QStringLiteral(" CBK 710 R "), QStringLiteral("[mm]")).split(QStringLiteral("\r\n"));
+        QVERIFY(named[0].startsWith(QStringLiteral("CBK 710 R\tA\tB")));
+        QVERIFY(named[1].startsWith(QStringLiteral("[mm]\t254\t1,7\t")));
+        QCOMPARE(named[0].count(QLatin1Char('\t')), 25);
     }
 };
 

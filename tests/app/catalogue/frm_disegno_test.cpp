@@ -185,8 +185,9 @@ void FrmDisegnoTest::explorer_model_in_both_unit_systems()
     QApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::mouseClick(metric.copy_data_button(), Qt::LeftButton);
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY(copied.startsWith(QStringLiteral("\tA\tB")));
-    QVERIFY(copied.contains(QStringLiteral("\r\n\t254\t234\t")));
+    // Headed by the fan and the unit, so that a pasted table says what it is.
+    QVERIFY(copied.startsWith(QStringLiteral("AAA 250\tA\tB")));
+    QVERIFY(copied.contains(QStringLiteral("\r\n[mm]\t254\t234\t")));
 
     g().imperial = true;
     frmDisegno us(QStringLiteral("AAA 250"));

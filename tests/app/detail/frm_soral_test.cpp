@@ -13,17 +13,22 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
 
 #include "core/calcolo.hpp"
+#include "detail/energy_frame.hpp"
 #include "detail/frm_soral.hpp"
 #include "core/selection_state.hpp"
 #include "core/bridge.hpp"
 #include "core/global.hpp"
 #include "core/messages.hpp"
 #include "core/testi.hpp"
+#include "shell/screen_fit.hpp"
 #include "shell/window_actions.hpp"
 
 using namespace soral;
@@ -159,6 +164,7 @@ private slots:
     void buttons_follow_registered_actions();
     void belt_frame();
     void chart_drawn_and_read_out();
+    void fits_the_screen_in_every_language();
 
 private:
     std::unique_ptr<frmSoral> open(const FanResultRec& fan);
@@ -571,6 +577,36 @@ void FrmSoralTest::chart_drawn_and_read_out()
     QVERIFY(w->readout()->text().contains(QStringLiteral("m³/h")));
     QVERIFY(w->readout()->text().contains(QStringLiteral("Total Pressure: 5")));
     QCOMPARE(library.calls, 0);  // display only
+}
+
+// On a screen smaller than the window asks for (the offscreen screen is
+// 800 x 600, smaller than a laptop's), the window takes the room there is,
+// stays wholly on the screen and scrolls to what does not fit: the Energy
+// frame at the bottom is reached, in every language.
+void FrmSoralTest::fits_the_screen_in_every_language()
+{
+    keep_windows_on_screen(static_cast<QApplication&>(*QCoreApplication::instance()));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int language = 1; language <= 5; ++language) {
+        load_builtin(language);
+        g().settings.language = static_cast<qint16>(language);
+        auto w = open(make_fan(""));
+        QVERIFY(w);
+        const QString which = QStringLiteral("language %1: %2 x %3").arg(language).arg(w->width()).arg(w->height());
+        QVERIFY2(area.contains(w->frameGeometry()), qPrintable(which));
+        // It grew to the room there is, not to a fraction of the screen.
+        const QSize hint = w->sizeHint();
+        QVERIFY2(w->width() >= std::min(hint.width(), area.width() - 40), qPrintable(which));
+        QVERIFY2(w->height() >= std::min(hint.height(), area.height() - 80), qPrintable(which));
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("window_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(w->energy_frame()));
+        scroll->ensureWidgetVisible(w->energy_frame());
+        QCoreApplication::processEvents();
+        QVERIFY2(!w->energy_frame()->visibleRegion().isEmpty(), qPrintable(which));
+    }
+    load_builtin(2);
+    g().settings.language = 2;
 }
 
 QTEST_MAIN(FrmSoralTest)

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "core/basket.hpp"
+#include "core/job.hpp"
+#include "core/offer_logic.hpp"
 #include "offer/frm_conferma.hpp"
 #include "offer/grid_edit.hpp"
 #include "core/global.hpp"
@@ -76,6 +78,50 @@ private slots:
         QCOMPARE(w.fan_grid()->rowCount(), 1);
         QCOMPARE(cell(w.fan_grid(), 0, 0), QStringLiteral("CBK 400 R"));
         QCOMPARE(cell(w.fan_grid(), 0, 1), QStringLiteral("1"));
+    }
+
+    // A fan from the fan detail or belt window brings its duty: one basket
+    // line per duty (the same duty again updates its line, a catalogue line
+    // of the model takes the job), and the offer request's rows carry it.
+    void a_fan_with_a_duty_keeps_it_into_the_offer_request()
+    {
+        RecordingSink sink;
+        const auto job_at = [](double flow, double speed) {
+            FanJob job;
+            job.fan = QStringLiteral("CBK 400 R");
+            job.input.value[0] = flow;
+            job.input.value[1] = 500;
+            job.point.flow = flow;
+            job.point.speed = speed;
+            return job;
+        };
+        frmConferma catalogue(false, model(QStringLiteral("CBK 400 R")));
+        catalogue.add_fan();
+        catalogue.fan_editor()->write_back();
+        QVERIFY(!basket().fans[0].job);
+
+        ExplorerPick pick = model(QStringLiteral("CBK 400 R"));
+        pick.job = job_at(10000, 860);
+        frmConferma detail(false, pick);
+        detail.add_fan();  // the catalogue line takes the duty
+        QCOMPARE(basket().fans.size(), std::size_t(1));
+        QVERIFY(basket().fans[0].job);
+        pick.job = job_at(10000, 870);  // same duty, the point moved: the line follows
+        frmConferma again(false, pick);
+        again.add_fan();
+        QCOMPARE(basket().fans.size(), std::size_t(1));
+        QCOMPARE(basket().fans[0].job->point.speed, 870.0);
+        pick.job = job_at(8000, 700);  // another duty: a line of its own
+        frmConferma other(false, pick);
+        other.add_fan();
+        QCOMPARE(basket().fans.size(), std::size_t(2));
+        QVERIFY(sink.said.isEmpty());
+
+        const OfferRows rows = offer_rows(basket());
+        int with_job = 0;
+        for (const OfferRow& r : rows.standard) with_job += r.job ? 1 : 0;
+        QCOMPARE(with_job, 2);
+        QVERIFY(job_lines(*rows.standard[0].job).join(QLatin1Char(' ')).contains(QStringLiteral("10000")));
     }
 
     void accessory_quantity_is_number_times_fan_quantity_data()

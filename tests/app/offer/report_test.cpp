@@ -342,6 +342,26 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("100"));
     }
 
+    // A fitted text stays inside its box: a short one whole, a text no type
+    // size can hold cut visibly with an ellipsis, never drawn below the box
+    // over the rest of the sheet.
+    void a_fitted_text_stays_in_its_box()
+    {
+        QImage image(800, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        MmPainter mm(painter);
+        mm.set_font(QStringLiteral("Arial"), 10);
+        QString huge;
+        while (huge.size() < 120000) huge += QStringLiteral("Lüftungsanlage ");
+        for (const QString& text : {QStringLiteral("Haus C, Lüftungsanlage 3"), huge.left(200), huge}) {
+            const double bottom = mm.print_fitted(10, 10, 57, 8, text, 7);
+            QVERIFY2(bottom <= 10 + 8 + 1e-6, qPrintable(QString::number(bottom)));
+            QVERIFY(bottom > 10);
+        }
+        painter.end();
+    }
+
     void the_table_printer_draws_its_rows_and_red_row()
     {
         // On an image: the red row leaves red pixels, and the lines are drawn.
@@ -402,22 +422,53 @@ private slots:
                 QVERIFY2(image.pixelColor(x, y).lightness() > 200, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
     }
 
+    // A field that must stop refuses further typing where the user sees it:
+    // a counter turns up near the end and says at the limit why; a paste
+    // past the limit is taken back with the same word. The project of
+    // "Wohnanlage Sonnenhof, Haus C, Lüftungsanlage 3" fits whole.
+    void long_fields_stop_visibly_and_keep_a_whole_project()
+    {
+        print_options() = {};
+        frm_printbox box({kind_datasheet, QPageLayout::Portrait, {}, {}});
+        box.show();
+        const QString project = QStringLiteral("Wohnanlage Sonnenhof, Haus C, Lüftungsanlage 3");
+        box.project()->setText(project);
+        QCOMPARE(box.project()->text(), project);
+        auto* counter = box.project()->findChild<QLabel*>(QStringLiteral("length_counter"));
+        QVERIFY(counter);
+        QVERIFY(!counter->isVisible());  // far from the limit: no counter in the way
+        QTest::keyClicks(box.project(), QString(100, QLatin1Char('x')));
+        const int limit = static_cast<int>(box.project()->text().size());
+        QVERIFY(limit > project.size());
+        QVERIFY(counter->isVisible());
+        QCOMPARE(counter->text(), QStringLiteral("%1/%1").arg(limit));
+        QVERIFY(counter->toolTip().contains(QString::number(limit)));
+
+        box.notes()->setPlainText(QString(1000, QLatin1Char('n')));  // as a paste would
+        const int notes = static_cast<int>(box.notes()->toPlainText().size());
+        QVERIFY(notes < 1000);
+        auto* notes_counter = box.notes()->findChild<QLabel*>(QStringLiteral("length_counter"));
+        QVERIFY(notes_counter);
+        QCOMPARE(notes_counter->text(), QStringLiteral("%1/%1").arg(notes));
+        QVERIFY(notes_counter->isVisible());
+    }
+
     void print_box_shows_notes_only_for_the_data_sheet_and_the_company_for_an_empty_customer()
     {
         g().settings.user_data[0] = QStringLiteral("Old Co   ");
         print_options() = {};
         for (int kind = 1; kind <= 6; ++kind) {
-            frm_printbox box({kind, QPageLayout::Portrait, {}});
+            frm_printbox box({kind, QPageLayout::Portrait, {}, {}});
             QCOMPARE(box.notes()->isVisibleTo(&box), kind == kind_datasheet);
             QVERIFY(box.notes_frame()->isVisibleTo(&box));
             QCOMPARE(box.customer()->text(), QStringLiteral("Old Co"));
         }
-        frm_printbox box({kind_offer, QPageLayout::Portrait, {}});
+        frm_printbox box({kind_offer, QPageLayout::Portrait, {}, {}});
         box.customer()->setText(QStringLiteral("ACME"));
         box.project()->setText(QStringLiteral("Plant 7"));
         box.exit_pressed();
         QCOMPARE(print_options().customer, QStringLiteral("ACME"));
-        frm_printbox again({kind_offer, QPageLayout::Portrait, {}});
+        frm_printbox again({kind_offer, QPageLayout::Portrait, {}, {}});
         QCOMPARE(again.customer()->text(), QStringLiteral("ACME"));
         QCOMPARE(again.project()->text(), QStringLiteral("Plant 7"));
         QVERIFY(again.printer_line()->text().startsWith(QStringLiteral("Printer:  ")));

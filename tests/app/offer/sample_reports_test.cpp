@@ -2,6 +2,9 @@
 // catalogue: the fan data sheet, the dimension drawing and the curve table,
 // each taken from its window and printed to PDF, then read back.
 #include <QDir>
+#include "core/calcolo.hpp"
+#include <QtMath>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -96,6 +99,14 @@ private slots:
         print_options() = {};
         print_options().notes = QStringLiteral("Fan for the paint shop extraction, line 2.");
         print_options().project = QStringLiteral("Paint shop");
+        print_options().reference = QStringLiteral("Ref 4711");
+    }
+
+    // Every printout names the job the print dialog asked for.
+    static void carries_the_job(const QString& page)
+    {
+        for (const char* text : {"Sample Customer Ltd", "Paint shop", "Ref 4711"})
+            QVERIFY2(page.contains(QLatin1String(text)), text);
     }
 
     void cleanupTestCase() { set_messages(nullptr); }
@@ -134,6 +145,64 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("Regulation (EU) 2024/1834")));
         QVERIFY(pages[0].contains(QStringLiteral("ANSI/AMCA")));
         QVERIFY(pages[0].contains(QStringLiteral("pass")));
+    }
+
+    // The data sheet's chart is small: at a common screen or preview
+    // resolution its frame and the flow-axis ticks must still show as ink,
+    // not vanish as lines thinner than a pixel do.
+    void printed_chart_shows_its_frame_and_ticks()
+    {
+        frmSoral detail;
+        const DatasheetSheet sheet = datasheet_sheet(detail);
+        QVERIFY(sheet.paint_chart);
+        constexpr double dpi = 110;
+        const double px = dpi / 25.4;
+        // The chart's box on the sheet: 109.6 x 68.4 mm.
+        QImage image(qRound(109.6 * px), qRound(68.4 * px), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        {
+            QPainter p(&image);
+            sheet.paint_chart(p, QRectF(image.rect()));
+        }
+        // Where the frame and ticks are, from the same chart recorded.
+        chart::ChartState st = chart_state();
+        chart::RecordingSurface rec;
+        soral::draw_chart(st, fan_, rec);
+        const auto rects = rec.of(chart::RecordingSurface::Op::rectangle);
+        QVERIFY(!rects.empty());
+        const auto to_px = [&](double u, double v) {
+            return QPointF((u - rec.left) / (rec.right - rec.left) * image.width(),
+                           (v - rec.top) / (rec.bottom - rec.top) * image.height());
+        };
+        // The darkest pixel within a pixel of `at`.
+        const auto ink = [&image](QPointF at) {
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QPoint q(qFloor(at.x()) + dx, qFloor(at.y()) + dy);
+                    if (image.rect().contains(q)) darkest = std::min(darkest, image.pixelColor(q).lightness());
+                }
+            return darkest;
+        };
+        const QPointF a = to_px(rects[0].x1, rects[0].y1);
+        const QPointF b = to_px(rects[0].x2, rects[0].y2);
+        for (double t = 0.05; t < 1; t += 0.1) {
+            for (const QPointF at : {QPointF(a.x() + t * (b.x() - a.x()), a.y()), QPointF(a.x() + t * (b.x() - a.x()), b.y()),
+                                     QPointF(a.x(), a.y() + t * (b.y() - a.y())), QPointF(b.x(), a.y() + t * (b.y() - a.y()))})
+                QVERIFY2(ink(at) <= 160, qPrintable(QStringLiteral("frame at %1,%2: %3").arg(at.x()).arg(at.y()).arg(ink(at))));
+        }
+        // The flow axis's ticks: short vertical lines from the bottom edge.
+        const double bottom = std::min(rects[0].y1, rects[0].y2);
+        int ticks = 0;
+        for (const auto& l : rec.lines()) {
+            if (l.x1 != l.x2 || std::abs(l.y1 - bottom) > 1e-9 || l.y2 >= l.y1) continue;
+            const QPointF mid = to_px(l.x1, (l.y1 + l.y2) / 2);
+            QVERIFY2(ink(mid) <= 160, qPrintable(QStringLiteral("tick at %1: %2").arg(mid.x()).arg(ink(mid))));
+            ++ticks;
+        }
+        QVERIFY(ticks >= 3);
     }
 
     void energy_block_says_why_a_figure_is_missing()
@@ -182,6 +251,8 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(fan_.name.trimmed()));
+        carries_the_job(pages[0]);
+        QVERIFY(pages[0].contains(QStringLiteral("All dimensions in [mm]")));  // as the window says
     }
 
     void performance_chart()
@@ -202,6 +273,7 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("[m³/h]")));  // the chart's axis, drawn
+        carries_the_job(pages[0]);
     }
 
     void belt_drive()
@@ -241,6 +313,9 @@ private slots:
         const QStringList pages = pdf_pages(pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(sheet.grid_rows[1][0].trimmed()));
+        carries_the_job(pages[0]);
+        QVERIFY(pages[0].contains(QStringLiteral("Duty:")));  // and the fan's duty under the table
+        QVERIFY(pages[0].contains(QStringLiteral("Working point:")));
     }
 };
 

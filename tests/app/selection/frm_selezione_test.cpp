@@ -465,8 +465,9 @@ void FrmSelezioneTest::run_ranks_fills_and_marks()
         QCOMPARE(grid->item(2 + k, 8)->text(), marks[k]);
         QVERIFY(grid->item(2 + k, 8)->font().bold());
     }
-    QCOMPARE(grid->item(3, 1)->text(), QStringLiteral("70"));
-    QCOMPARE(grid->item(3, 3)->text(), QStringLiteral("2"));
+    // One quantity, one number of decimals down a column.
+    QCOMPARE(grid->item(3, 1)->text(), QStringLiteral("70,0"));
+    QCOMPARE(grid->item(3, 3)->text(), QStringLiteral("2,000"));
     QCOMPARE(grid->item(3, 7)->text(), QStringLiteral("0,847"));  // 2 / 10000 / 0.85 × 3600
     QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("kW    "));
     QCOMPARE(grid->item(1, 8)->text(), QStringLiteral(" -  "));

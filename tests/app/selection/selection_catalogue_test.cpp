@@ -13,6 +13,7 @@
 #include "core/global.hpp"
 #include "core/messages.hpp"
 #include "core/testi.hpp"
+#include "core/work_texts.hpp"
 
 using namespace soral;
 using namespace soral::selection;
@@ -22,7 +23,12 @@ namespace {
 class RecordingSink : public MessageSink {
 public:
     QStringList titles;
-    void message(const QString& title, const QString&) override { titles << title; }
+    QStringList texts;
+    void message(const QString& title, const QString& text) override
+    {
+        titles << title;
+        texts << text;
+    }
     bool ask(const QString&, const QString&) override { return false; }
 };
 
@@ -85,8 +91,15 @@ QStringList SelectionCatalogueTest::run_names()
 void SelectionCatalogueTest::all_series_ranked_in_the_grid()
 {
     const QStringList names = run_names();
-    // Only "no suitable fan" may be reported for a series; every archive exists.
-    for (const QString& t : sink_.titles) QCOMPARE(t, txt(Txt::dll_titles, 5));
+    // Only "no suitable fan" may be reported for a series; every archive
+    // exists. What the series report comes as one summary after the run.
+    QVERIFY(sink_.titles.size() <= 1);
+    if (!sink_.titles.isEmpty()) {
+        QCOMPARE(sink_.titles[0], work_text(WorkText::summary_title));
+        QStringList paragraphs = sink_.texts[0].split(QStringLiteral("\n\n"));
+        paragraphs.removeFirst();  // the introduction
+        for (const QString& p : paragraphs) QVERIFY2(p.startsWith(txt(Txt::dll_titles, 5)), qPrintable(p));
+    }
     const Bridge& b = bridge();
     QVERIFY(b.fan_last >= 1);
     QCOMPARE(w_->fan_rows(), b.fan_last + 1);
