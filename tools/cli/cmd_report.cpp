@@ -203,6 +203,7 @@ int run_report(const std::vector<std::string>& given, Context& context)
     known.insert(known.end(), {"output", "customer", "project", "reference", "notes", "language", "us-units", "metric",
                                "section", "poles", "frequency", "bearing-life", "speed-change", "centre-distance",
                                "drive"});
+    known.insert(known.end(), listener_options().begin(), listener_options().end());
     args.reject_unknown(known);
     if (args.positional().size() != 2)
         throw UsageError("give the report (datasheet, curves or belt) and one fan designation, for example\n"
@@ -225,6 +226,8 @@ int run_report(const std::vector<std::string>& given, Context& context)
             throw UsageError(std::string("--") + option + " belongs to the belt drive report only");
     if (args.has("us-units") && args.has("metric")) throw UsageError("--us-units and --metric exclude each other");
     read_duty(args);  // the duty options checked as every command checks them
+    const std::optional<talvero::acoustics::Listener> listener = read_listener(args);
+    if (listener && kind != "datasheet") throw UsageError("--distance belongs to the fan data sheet only");
 
     // The belt frame of the fan detail window.
     const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
@@ -263,6 +266,8 @@ int run_report(const std::vector<std::string>& given, Context& context)
     SinkScope scope(&sink);
     start_program(language, system, sink);
     std::vector<std::string> notes = sink.said;  // said on success too
+    // The listener typed here; else the one the program keeps.
+    if (listener) g().listener = *listener;
     fill_selection(args);
     sink.said.clear();
     select_fan(designation, sink);
@@ -346,6 +351,11 @@ const char* const kReportHelp =
     "  --project TEXT        project\n"
     "  --reference TEXT      reference\n"
     "  --notes TEXT          notes (fan data sheet only)\n"
+    "  --distance R[UNIT] [--directivity Q] [--room-constant R | --room-volume V\n"
+    "  --reverberation-time T]\n"
+    "                        where the data sheet's sound pressure level is given (fan data\n"
+    "                        sheet only; as `talvero fan`); default: the program's setting\n"
+    "                        (1 m, Q = 2, free field without one)\n"
     "  --language LLL        DEU, ENU, ESP, FRA, ITA or CUS (default: the program's setting)\n"
     "  --us-units | --metric the program's unit system instead of its setting\n"
     "  -o FILE.pdf           the file to write, whole or not at all: an existing file is replaced\n"
