@@ -78,6 +78,8 @@ public:
         area_ = fan.outlet_area;
         if (run.free_outlet && fan.param[9] > 0) area_ /= std::sqrt(static_cast<double>(fan.param[9]));
         loss_ = (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
+        power_factor_ = fan.param[6];
+        velocity_divisor_ = area_ * 3600.0;
     }
 
     std::optional<FanPoint> at(double qs) const
@@ -94,11 +96,13 @@ public:
         const double unit_flow = qs * r_;
         p.flow = unit_flow * units_;
         p.total_pressure = p_ref * r_ * r_ * k_;
-        const double v = area_ > 0 ? unit_flow / (area_ * 3600.0) : 0.0;
+        const double v = area_ > 0 ? unit_flow / velocity_divisor_ : 0.0;
         p.static_pressure = p.total_pressure - run_.density * v * v / 2.0;
         const double unit_power = power_ref * r_ * r_ * r_ * k_;
-        p.shaft_power = fan_.param[6] * unit_power + loss_;
-        if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
+        p.shaft_power = power_factor_ * unit_power + loss_;
+        // A number times zero is zero and anything else is not a number: one
+        // test tells whether all four are numbers.
+        if (!usable(p.flow * 0 + p.total_pressure * 0 + p.static_pressure * 0 + p.shaft_power * 0) ||
             !(p.shaft_power > 0) || !(p.flow > 0))
             return std::nullopt;
         return p;
@@ -109,6 +113,7 @@ private:
     Running run_;
     bool valid_ = false;
     double r_ = 0, k_ = 0, units_ = 1, area_ = 0, loss_ = 0;
+    double power_factor_ = 0, velocity_divisor_ = 0;
 };
 
 // Ceilings of drive x motor efficiency by shaft power. Both efficiencies
@@ -145,6 +150,14 @@ public:
             else lo = mid + 1;
         }
         return cap_[lo];
+    }
+
+    // The highest ceiling of all: at least at() for any power.
+    double highest() const
+    {
+        double top = cap_[0];
+        for (int j = 1; j < n_; ++j) top = std::max(top, cap_[j]);
+        return top;
     }
 
 private:
@@ -200,23 +213,26 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     // efficiency times that ceiling cannot reach the best efficiency known
     // is passed over without working out the motor and belt curves (a
     // logarithm and a power each): the point kept is the one a scan through
-    // every point keeps. The point of the highest ceiling is worked out
-    // first, so that most points are passed over.
-    std::array<double, kSteps + 1> ceiling;
-    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    // every point keeps, whichever point the best known starts from. It
+    // starts from the point of the highest fan efficiency, and most points
+    // fall short of it even under the highest ceiling of all, one product
+    // and one comparison each.
+    std::array<double, kSteps + 1> efficiency;  // of the fan alone
+    std::array<double, kSteps + 1> shaft;       // 0 where the point has no meaning (a point's power is above 0)
     double least = std::numeric_limits<double>::infinity(), largest = 0;
-    for (int i = 0; i <= kSteps; ++i) {
-        const auto p = curve.at(lo + i * h);
-        ceiling[i] = p ? efficiency_of(*p, category) : -1;
-        shaft[i] = p ? p->shaft_power : 0;
-        if (p) least = std::min(least, p->shaft_power), largest = std::max(largest, p->shaft_power);
-    }
-    const DriveMotorCeilings caps(least, largest, drive, motor);
     int top = -1;
     for (int i = 0; i <= kSteps; ++i) {
-        if (!(shaft[i] > 0)) continue;
-        ceiling[i] *= caps.at(shaft[i]);
-        if (ceiling[i] > 0 && (top < 0 || ceiling[i] > ceiling[top])) top = i;
+        const auto p = curve.at(lo + i * h);
+        if (!p) {
+            efficiency[i] = -1;
+            shaft[i] = 0;
+            continue;
+        }
+        efficiency[i] = efficiency_of(*p, category);
+        shaft[i] = p->shaft_power;
+        least = std::min(least, p->shaft_power);
+        largest = std::max(largest, p->shaft_power);
+        if (efficiency[i] > 0 && (top < 0 || efficiency[i] > efficiency[top])) top = i;
     }
     // The point again (the same arithmetic gives the same point) with its
     // drive and motor.
@@ -226,10 +242,14 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;
     double known = std::max(0.0, top_value);  // the best efficiency known to be reached
+    const DriveMotorCeilings caps(least, largest, drive, motor);
+    const double highest = caps.highest();
     int best = -1;
     double best_value = 0;
     for (int i = 0; i <= kSteps; ++i) {
-        if (!(ceiling[i] > 0) || ceiling[i] < known) continue;  // cannot be the first of the best
+        if (!(shaft[i] > 0) || efficiency[i] * highest < known) continue;
+        const double ceiling = efficiency[i] * caps.at(shaft[i]);
+        if (!(ceiling > 0) || ceiling < known) continue;  // cannot be the first of the best
         const double v = i == top ? top_value : overall_at(i);
         if (v > best_value) {
             best_value = v;
