@@ -13,10 +13,14 @@ constexpr double kPowerUnit = 3600000.0;  // Pa m3/h per kW
 
 bool usable(double v) { return std::isfinite(v); }
 
+// The fan's efficiency from its work (pressure x flow) and its input
+// (shaft power x kPowerUnit).
+double efficiency_of_parts(double work, double input) { return work / input; }
+
 double efficiency_of(const FanPoint& p, EfficiencyCategory category)
 {
     const double pressure = category == EfficiencyCategory::total ? p.total_pressure : p.static_pressure;
-    return pressure * p.flow / (p.shaft_power * kPowerUnit);
+    return efficiency_of_parts(pressure * p.flow, p.shaft_power * kPowerUnit);
 }
 
 // Overall efficiency and its parts at one point; empty where the motor has no
@@ -100,9 +104,7 @@ public:
         p.static_pressure = p.total_pressure - run_.density * v * v / 2.0;
         const double unit_power = power_ref * r_ * r_ * r_ * k_;
         p.shaft_power = power_factor_ * unit_power + loss_;
-        // A number times zero is zero and anything else is not a number: one
-        // test tells whether all four are numbers.
-        if (!usable(p.flow * 0 + p.total_pressure * 0 + p.static_pressure * 0 + p.shaft_power * 0) ||
+        if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
             !(p.shaft_power > 0) || !(p.flow > 0))
             return std::nullopt;
         return p;
@@ -132,9 +134,12 @@ public:
             return;
         }
         n_ = kLevels;
-        const double ratio = largest / least;
-        for (int j = 0; j < n_; ++j) {
-            power_[j] = j + 1 == n_ ? largest : least * std::pow(ratio, static_cast<double>(j) / (n_ - 1));
+        // Levels in a geometric row, never past the largest: the search
+        // below needs them in order.
+        const double step = std::pow(largest / least, 1.0 / (n_ - 1));
+        double power = least;
+        for (int j = 0; j < n_; ++j, power *= step) {
+            power_[j] = j + 1 == n_ ? largest : std::min(power, largest);
             cap_[j] = ceiling_at(power_[j], drive, motor);
         }
     }
@@ -152,17 +157,7 @@ public:
         return cap_[lo];
     }
 
-    // The highest ceiling of all: at least at() for any power.
-    double highest() const
-    {
-        double top = cap_[0];
-        for (int j = 1; j < n_; ++j) top = std::max(top, cap_[j]);
-        return top;
-    }
-
-private:
-    static constexpr int kLevels = 8;
-
+    // The ceiling at one shaft power, for every point of that power or less.
     static double ceiling_at(double shaft, Drive drive, const Motor& motor)
     {
         double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
@@ -179,6 +174,9 @@ private:
         }
         return d * m * (1 + 1e-6);
     }
+
+private:
+    static constexpr int kLevels = 8;
 
     std::array<double, kLevels> power_{};
     std::array<double, kLevels> cap_{};
@@ -209,30 +207,35 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     const double h = (hi - lo) / kSteps;
     // The scan keeps the first point of the highest overall efficiency. The
     // drive and the motor only scale the fan's own efficiency down, by at
-    // most their ceiling at the point's power, so a point whose fan
-    // efficiency times that ceiling cannot reach the best efficiency known
-    // is passed over without working out the motor and belt curves (a
-    // logarithm and a power each): the point kept is the one a scan through
-    // every point keeps, whichever point the best known starts from. It
-    // starts from the point of the highest fan efficiency, and most points
-    // fall short of it even under the highest ceiling of all, one product
-    // and one comparison each.
-    std::array<double, kSteps + 1> efficiency;  // of the fan alone
-    std::array<double, kSteps + 1> shaft;       // 0 where the point has no meaning (a point's power is above 0)
-    double least = std::numeric_limits<double>::infinity(), largest = 0;
+    // most their ceiling at the point's power, so only a point whose fan
+    // efficiency times that ceiling reaches the best efficiency known can be
+    // the one kept; the others are passed over without working out the
+    // motor and belt curves (a logarithm and a power each). The point kept
+    // is the one a scan through every point keeps, in whatever order the
+    // points are tried:
+    //  - the best known starts from the point of the highest fan efficiency;
+    //  - the ceiling at the largest power of all leaves the points near the
+    //    top of the fan's own efficiency (a product each, no division);
+    //  - ceilings at powers spread over those points' powers bound each of
+    //    them closely, and they are tried highest ceiling first, until the
+    //    ceiling falls below the best known.
+    std::array<double, kSteps + 1> work;   // fan efficiency = work / input,
+    std::array<double, kSteps + 1> input;  // both in the same units
+    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    double largest = 0;
     int top = -1;
     for (int i = 0; i <= kSteps; ++i) {
         const auto p = curve.at(lo + i * h);
         if (!p) {
-            efficiency[i] = -1;
             shaft[i] = 0;
             continue;
         }
-        efficiency[i] = efficiency_of(*p, category);
+        const double pressure = category == EfficiencyCategory::total ? p->total_pressure : p->static_pressure;
+        work[i] = pressure * p->flow;  // efficiency_of() in two halves
+        input[i] = p->shaft_power * kPowerUnit;
         shaft[i] = p->shaft_power;
-        least = std::min(least, p->shaft_power);
         largest = std::max(largest, p->shaft_power);
-        if (efficiency[i] > 0 && (top < 0 || efficiency[i] > efficiency[top])) top = i;
+        if (work[i] > 0 && (top < 0 || work[i] * input[top] > work[top] * input[i])) top = i;
     }
     // The point again (the same arithmetic gives the same point) with its
     // drive and motor.
@@ -242,16 +245,37 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;
     double known = std::max(0.0, top_value);  // the best efficiency known to be reached
-    const DriveMotorCeilings caps(least, largest, drive, motor);
-    const double highest = caps.highest();
+    // The products round alike on both sides; the ceiling's own margin is
+    // far wider than that.
+    const double highest = DriveMotorCeilings::ceiling_at(largest, drive, motor);
+    struct Candidate {
+        int i;
+        double ceiling;
+    };
+    std::array<Candidate, kSteps + 1> candidates;
+    int count = 0;
+    double least_near = std::numeric_limits<double>::infinity(), largest_near = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        if (!(shaft[i] > 0) || work[i] * highest < known * input[i]) continue;
+        candidates[count++].i = i;
+        least_near = std::min(least_near, shaft[i]);
+        largest_near = std::max(largest_near, shaft[i]);
+    }
+    const DriveMotorCeilings caps(least_near, largest_near, drive, motor);
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = candidates[k].i;
+        const double ceiling = efficiency_of_parts(work[i], input[i]) * caps.at(shaft[i]);
+        if (ceiling > 0 && ceiling >= known) candidates[kept++] = {i, ceiling};
+    }
+    std::sort(candidates.begin(), candidates.begin() + kept,
+              [](const Candidate& a, const Candidate& b) { return a.ceiling > b.ceiling || (a.ceiling == b.ceiling && a.i < b.i); });
     int best = -1;
     double best_value = 0;
-    for (int i = 0; i <= kSteps; ++i) {
-        if (!(shaft[i] > 0) || efficiency[i] * highest < known) continue;
-        const double ceiling = efficiency[i] * caps.at(shaft[i]);
-        if (!(ceiling > 0) || ceiling < known) continue;  // cannot be the first of the best
+    for (int k = 0; k < kept && candidates[k].ceiling >= known; ++k) {
+        const int i = candidates[k].i;
         const double v = i == top ? top_value : overall_at(i);
-        if (v > best_value) {
+        if (v > best_value || (v == best_value && best >= 0 && i < best)) {
             best_value = v;
             best = i;
         }
