@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace talvero::energy {
 
@@ -110,6 +111,60 @@ public:
         return p;
     }
 
+    // The points at qs = first + i step for every i of the arrays, as at()
+    // gives them, in one pass of plain arithmetic (no branch, no call, the
+    // points independent of each other): the two halves of the fan's
+    // efficiency of `category`, work / input, and the shaft power, which is
+    // 0 where at() gives no point.
+    template <std::size_t N>
+    void scan(double first, double step, EfficiencyCategory category, std::array<double, N>& work,
+                std::array<double, N>& input, std::array<double, N>& shaft) const
+    {
+        if (!valid_) {
+            shaft.fill(0);
+            return;
+        }
+        // The point numbers as doubles, read rather than converted: the
+        // compiler then works out two points at once.
+        static constexpr std::array<double, N> kNumber = [] {
+            std::array<double, N> n{};
+            for (std::size_t i = 0; i < N; ++i) n[i] = static_cast<double>(i);
+            return n;
+        }();
+        const double c0 = fan_.pressure[0], c1 = fan_.pressure[1], c2 = fan_.pressure[2], c3 = fan_.pressure[3],
+                     c4 = fan_.pressure[4];
+        const double w0 = fan_.power[0], w1 = fan_.power[1], w2 = fan_.power[2], w3 = fan_.power[3];
+        const double r = r_, k = k_, units = units_, loss = loss_, factor = power_factor_, density = run_.density;
+        // With no outlet area at() takes no velocity: a finite flow over an
+        // infinite divisor gives the same zero, a flow that is no number
+        // leaves no point either way.
+        const double divisor = area_ > 0 ? velocity_divisor_ : std::numeric_limits<double>::infinity();
+        auto pass = [&](auto total) {
+            for (std::size_t i = 0; i < N; ++i) {
+                const double qs = first + kNumber[i] * step;
+                const double x = qs / 1000.0;
+                const double p_ref = 100.0 * ((((c4 * x + c3) * x + c2) * x + c1) * x + c0);
+                const double power_ref = ((w3 * x + w2) * x + w1) * x + w0;
+                const double unit_flow = qs * r;
+                const double flow = unit_flow * units;
+                const double total_pressure = p_ref * r * r * k;
+                const double v = unit_flow / divisor;
+                const double static_pressure = total_pressure - density * v * v / 2.0;
+                const double unit_power = power_ref * r * r * r * k;
+                const double shaft_power = factor * unit_power + loss;
+                // x - x is 0 for a number, not a number for an infinity or NaN.
+                const bool point = (flow - flow == 0) & (total_pressure - total_pressure == 0) &
+                                   (static_pressure - static_pressure == 0) & (shaft_power - shaft_power == 0) &
+                                   (shaft_power > 0) & (flow > 0);
+                work[i] = (decltype(total)::value ? total_pressure : static_pressure) * flow;
+                input[i] = shaft_power * kPowerUnit;
+                shaft[i] = point ? shaft_power : 0.0;
+            }
+        };
+        if (category == EfficiencyCategory::total) pass(std::true_type{});
+        else pass(std::false_type{});
+    }
+
 private:
     const FanRecord& fan_;
     Running run_;
@@ -213,34 +268,39 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     // motor and belt curves (a logarithm and a power each). The point kept
     // is the one a scan through every point keeps, in whatever order the
     // points are tried:
-    //  - the best known starts from the point of the highest fan efficiency;
+    //  - the best known starts from the point of the highest fan efficiency
+    //    among every fourth;
     //  - the ceiling at the largest power of all leaves the points near the
     //    top of the fan's own efficiency (a product each, no division);
     //  - ceilings at powers spread over those points' powers bound each of
     //    them closely, and they are tried highest ceiling first, until the
     //    ceiling falls below the best known.
-    std::array<double, kSteps + 1> work;   // fan efficiency = work / input,
-    std::array<double, kSteps + 1> input;  // both in the same units
-    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
-    double largest = 0;
+    // One point more than the scan's, so that the pass over them comes out
+    // even in pairs; the last is not used.
+    std::array<double, kSteps + 2> work;   // fan efficiency = work / input
+    std::array<double, kSteps + 2> input;
+    std::array<double, kSteps + 2> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    curve.scan(lo, h, category, work, input, shaft);
+    shaft[kSteps + 1] = 0;
+    // Four maxima side by side, each waiting on its own previous one only
+    // (the largest is the same in any order).
+    std::array<double, 4> most{};
+    for (std::size_t i = 0; i < shaft.size(); i += 2) {
+        most[i % 4] = std::max(most[i % 4], shaft[i]);
+        most[i % 4 + 1] = std::max(most[i % 4 + 1], shaft[i + 1]);
+    }
+    const double largest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
     int top = -1;
-    for (int i = 0; i <= kSteps; ++i) {
-        const auto p = curve.at(lo + i * h);
-        if (!p) {
-            shaft[i] = 0;
-            continue;
-        }
-        const double pressure = category == EfficiencyCategory::total ? p->total_pressure : p->static_pressure;
-        work[i] = pressure * p->flow;  // efficiency_of() in two halves
-        input[i] = p->shaft_power * kPowerUnit;
-        shaft[i] = p->shaft_power;
-        largest = std::max(largest, p->shaft_power);
-        if (work[i] > 0 && (top < 0 || work[i] * input[top] > work[top] * input[i])) top = i;
+    double top_efficiency = 0;
+    for (int i = 0; i <= kSteps; i += 4) {
+        const double e = efficiency_of_parts(work[i], input[i]);
+        if (shaft[i] > 0 && e > top_efficiency) top = i, top_efficiency = e;
     }
     // The point again (the same arithmetic gives the same point) with its
     // drive and motor.
     auto overall_at = [&](int i) -> double {
-        const auto c = chain(*curve.at(lo + i * h), category, drive, motor);
+        const auto p = curve.at(lo + i * h);
+        const auto c = p ? chain(*p, category, drive, motor) : std::nullopt;
         return c ? c->overall : -1;
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;
