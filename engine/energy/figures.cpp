@@ -118,9 +118,11 @@ public:
     // 0 where at() gives no point.
     template <std::size_t N>
     void scan(double first, double step, EfficiencyCategory category, std::array<double, N>& work,
-                std::array<double, N>& input, std::array<double, N>& shaft) const
+              std::array<double, N>& input, std::array<double, N>& shaft) const
     {
         if (!valid_) {
+            work.fill(0);
+            input.fill(0);
             shaft.fill(0);
             return;
         }
@@ -293,8 +295,9 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     int top = -1;
     double top_efficiency = 0;
     for (int i = 0; i <= kSteps; i += 4) {
+        if (!(shaft[i] > 0)) continue;
         const double e = efficiency_of_parts(work[i], input[i]);
-        if (shaft[i] > 0 && e > top_efficiency) top = i, top_efficiency = e;
+        if (e > top_efficiency) top = i, top_efficiency = e;
     }
     // The point again (the same arithmetic gives the same point) with its
     // drive and motor.
@@ -305,8 +308,9 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;
     double known = std::max(0.0, top_value);  // the best efficiency known to be reached
-    // The products round alike on both sides; the ceiling's own margin is
-    // far wider than that.
+    // The first test compares work x ceiling with best known x input, with
+    // no division: the two products round by a few units in the last place,
+    // far less than the ceiling's own margin.
     const double highest = DriveMotorCeilings::ceiling_at(largest, drive, motor);
     struct Candidate {
         int i;
@@ -328,8 +332,9 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
         const double ceiling = efficiency_of_parts(work[i], input[i]) * caps.at(shaft[i]);
         if (ceiling > 0 && ceiling >= known) candidates[kept++] = {i, ceiling};
     }
-    std::sort(candidates.begin(), candidates.begin() + kept,
-              [](const Candidate& a, const Candidate& b) { return a.ceiling > b.ceiling || (a.ceiling == b.ceiling && a.i < b.i); });
+    std::sort(candidates.begin(), candidates.begin() + kept, [](const Candidate& a, const Candidate& b) {
+        return a.ceiling > b.ceiling || (a.ceiling == b.ceiling && a.i < b.i);
+    });
     int best = -1;
     double best_value = 0;
     for (int k = 0; k < kept && candidates[k].ceiling >= known; ++k) {
