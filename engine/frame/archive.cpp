@@ -231,7 +231,9 @@ std::optional<std::size_t> FanArchive::find(std::string_view name, std::size_t f
 
 std::optional<FanRecord> ArchiveHeads::fan(std::string_view name, std::size_t hint) const
 {
-    auto named = [&](std::size_t number) { return equal_padded(trim_right(std::string_view(head(number).data(), 18)), name); };
+    auto named = [&](std::size_t number) {
+        return equal_padded(trim_right(std::string_view(head(number).data(), 18)), name);
+    };
     std::size_t number = hint >= 2 && hint <= count() && named(hint) ? hint : 0;
     for (std::size_t n = 2; number == 0 && n <= count(); ++n)
         if (named(n)) number = n;
