@@ -179,6 +179,18 @@ frmTrasmiss::frmTrasmiss(const QString& detail_caption, QWidget* parent)
     belt_current_ = 1;
     fill_grid();
     load_value(1);
+    // On a low screen the grid gives up rows, down to four, before the
+    // whole window has to scroll; it scrolls its drives itself.
+    // Sizes as they will be on the screen: fonts, styles and texts applied.
+    ensurePolished();
+    set_grid_height();
+    refresh_size_hints(page);
+    const int room = available_room(this).height() - status_->sizeHint().height();
+    while (grid_rows_ > 4 && page->sizeHint().height() > room) {
+        --grid_rows_;
+        set_grid_height();
+        refresh_size_hints(page);
+    }
 }
 
 void frmTrasmiss::load_text()
@@ -243,14 +255,19 @@ void frmTrasmiss::fill_grid()
     header->setMinimumSectionSize(twips(this, 910));
     header->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setMinimumWidth(width + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    const int rows_shown = std::min(1 + s.count, 9);
-    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 2 * grid_->frameWidth() +
-                            rows_shown * grid_->verticalHeader()->defaultSectionSize() + 2);
+    set_grid_height();
     if (s.count >= 1) {
         grid_->setCurrentCell(kFirstDriveRow - 1, 0);
         paint_row(kFirstDriveRow - 1, true);
     }
     grid_busy_ = false;
+}
+
+void frmTrasmiss::set_grid_height()
+{
+    const int rows_shown = std::min(1 + state().count, grid_rows_);
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() + 2 * grid_->frameWidth() +
+                            rows_shown * grid_->verticalHeader()->defaultSectionSize() + 2);
 }
 
 void frmTrasmiss::paint_row(int table_row, bool on)

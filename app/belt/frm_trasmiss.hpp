@@ -68,12 +68,14 @@ protected:
 
 private:
     void fill_grid();
+    void set_grid_height();
     void paint_row(int table_row, bool on);
     void cell_entered(int table_row, int previous_row);
 
     QString detail_caption_;
     int belt_current_ = 1;
     bool grid_busy_ = false;
+    int grid_rows_ = 9;  // drive rows the grid shows before it scrolls
     DetailRows shown_;
     std::array<QGroupBox*, 5> frames_{};  // grid, details, motor, fan, new working point
     std::array<QLabel*, kRows> captions_{};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "chart/assi.hpp"
 #include "units/units.hpp"
@@ -250,12 +251,91 @@ void compute_system_curves(ChartState& s, const WorkingPoint& point)
     }
 }
 
+// Whether the segment a-b passes through the box (Liang-Barsky clipping).
+bool crosses(const QRectF& box, QPointF a, QPointF b)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const std::array<double, 4> p = {-dx, dx, -dy, dy};
+    const std::array<double, 4> q = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 struct Drawer {
     Surface& out;
     ChartState& s;
+    WorkingPoint point;
+    // Boxes of the labels printed so far, in chart coordinates (y upwards).
+    std::vector<QRectF> labels;
 
     double X(double x) const { return s.bilog ? log10_of(x) : x; }
     double Y(double y) const { return s.bilog ? log10_of(y) : y; }
+
+    QRectF box_at(double x, double y, const QString& text) const
+    {
+        const QSizeF size = out.text_size(text);
+        return QRectF(x, y - size.height(), size.width(), size.height());
+    }
+
+    // A label's box with a little air around it: a line grazing its edge
+    // reads as running through it.
+    QRectF padded(const QRectF& box) const { return box.adjusted(-s.xu / 2, -s.yu / 2, s.xu / 2, s.yu / 2); }
+
+    bool hits_label(const QRectF& box) const
+    {
+        return std::any_of(labels.begin(), labels.end(), [&](const QRectF& l) { return l.intersects(box); });
+    }
+
+    // The pressure lines a label must not sit on: the speed curves with
+    // their extensions, and the lines of the working point.
+    bool hits_pressure_line(const QRectF& box) const
+    {
+        const double floor_value = s.lowest[kSpeed] - 0.1;
+        for (int c = 0; c < s.count[kSpeed]; ++c) {
+            const auto ci = static_cast<std::size_t>(c);
+            const auto& v = s.value[kSpeed][ci];
+            bool started = false;
+            QPointF last;
+            for (int j = 0; j <= kIntervals; ++j) {
+                const double x = s.grid(j);
+                if (before(x, s.start[kSpeed][ci]) || after(x, s.end[kSpeed][ci])) continue;
+                const double y = v[static_cast<std::size_t>(j)];
+                if (y < floor_value) break;
+                const QPointF here(X(x), Y(y));
+                if (started && crosses(box, last, here)) return true;
+                last = here;
+                started = true;
+            }
+            if (started && crosses(box, last, QPointF(X(s.xmax), last.y()))) return true;
+        }
+        if (point.flow != 0) {
+            const double q = X(point.flow * s.q_factor);
+            const double pt = Y(point.total_pressure * s.p_factor);
+            const double ps = Y(point.static_pressure * s.p_factor);
+            const double x0 = s.bilog ? log10_of(s.xmin) : 0;
+            const double y0 = s.bilog ? log10_of(s.ymin) : 0;
+            if (crosses(box, {x0, pt}, {q, pt}) || crosses(box, {x0, ps}, {q, ps}) || crosses(box, {q, y0}, {q, pt}))
+                return true;
+        }
+        return false;
+    }
+
+    // Text at (x, y), remembered so later labels keep clear of it.
+    void label(double x, double y, const QString& text)
+    {
+        labels.push_back(box_at(x, y, text));
+        out.text_at(x, y, text);
+    }
 
     QString label_of(double param) const { return QLatin1Char(' ') + number_text(param, s.units.decimal); }
 
@@ -276,10 +356,10 @@ struct Drawer {
             if (f == kSpeed) {
                 out.set_width(1);
                 out.line(X(last_x), Y(last_y), X(s.xmax), Y(last_y));
-                out.text_at(X(s.xmax), Y(last_y) + 2 * s.yu, label_of(s.value_param(f, c)));
+                label(X(s.xmax), Y(last_y) + 2 * s.yu, label_of(s.value_param(f, c)));
                 out.set_width(2);
             } else if (f == kEfficiency) {
-                out.text_at(X(last_x) - 2 * s.xu, Y(last_y) + 5 * s.yu, label_of(s.value_param(f, c)));
+                label(X(last_x) - 2 * s.xu, Y(last_y) + 5 * s.yu, label_of(s.value_param(f, c)));
             }
         };
         for (int j = 0; j <= kIntervals; ++j) {
@@ -324,7 +404,39 @@ struct Drawer {
     {
         double p = s.value_param(kPower, c);
         if (s.units.imperial) p = std::floor(p * talvero::units::imperial_factors()[3] * 10 + 0.499999) / 10;
-        out.text_at(X(x) - 4 * s.xu, Y(y) + 4 * s.yu, number_text(p, s.units.decimal));
+        const QString text = number_text(p, s.units.decimal);
+        // Above the line's first point; where a pressure line or another
+        // label runs through that place, a little higher, within the frame.
+        const double lx = X(x) - 4 * s.xu;
+        double ly = Y(y) + 4 * s.yu;
+        for (double up : {0.0, 2.0, 4.0, 6.0, 8.0}) {
+            const double at = Y(y) + (4 + up) * s.yu;
+            if (up > 0 && at > s.top) break;
+            const QRectF box = padded(box_at(lx, at, text));
+            if (!hits_label(box) && !hits_pressure_line(box)) {
+                ly = at;
+                break;
+            }
+        }
+        label(lx, ly, text);
+    }
+
+    // The sound caption at its place in the corner, or the nearest place
+    // above or below it, within the frame, that no label of the chart takes
+    // (and, where there is one, that no pressure line runs through).
+    void sound_caption(double x, double y, const QString& text)
+    {
+        const double low = Y(s.ymin), high = Y(s.ymax);
+        const auto place = [&](bool clear_of_lines) -> std::optional<double> {
+            for (double step : {0.0, -2.0, 2.0, -4.0, 4.0, -6.0, 6.0, -8.0, 8.0, -10.0, 10.0}) {
+                const double candidate = y + step * s.yu;
+                const QRectF box = box_at(x, candidate, text);
+                if (step != 0 && (box.top() < low || box.bottom() > high)) continue;
+                if (!hits_label(padded(box)) && !(clear_of_lines && hits_pressure_line(padded(box)))) return candidate;
+            }
+            return std::nullopt;
+        };
+        label(x, place(true).value_or(place(false).value_or(y)), text);
     }
 
     void sound_lines(const SoundLineSource& source)
@@ -357,7 +469,8 @@ struct Drawer {
                 if (i == 0) out.point(x, y);
                 else out.line_to(x, y);
             }
-            out.text(label_of(s.sound[l].param));
+            const QPointF end(X(points.back().x() * s.q_factor), Y(points.back().y() * s.p_factor));
+            label(end.x(), end.y(), label_of(s.sound[l].param));
         }
     }
 };
@@ -434,20 +547,17 @@ void draw_chart(Surface& out, ChartState& s, const WorkingPoint& point, const So
         draw_lin_axis_y(out, ay);
     }
 
-    Drawer d{out, s};
+    Drawer d{out, s, point, {}};
     out.set_bold(false);
     const double xl = s.bilog ? log10_of(s.xmin) : s.xmin;
     const double xr = s.bilog ? log10_of(s.xmax) : s.xmax;
     const double yt = s.bilog ? log10_of(s.ymax) : s.ymax;
     const double yl = s.bilog ? log10_of(s.ymin) : s.ymin;
     out.set_colour(0);
-    out.text_at(xl - 7 * s.xu, yt + 6 * s.yu, QStringLiteral(" Ptot [") + pressure_symbol(up) + QLatin1Char(']'));
-    out.text_at(xr, yt + 6 * s.yu, QStringLiteral("     [rpm]"));
+    d.label(xl - 7 * s.xu, yt + 6 * s.yu, QStringLiteral(" Ptot [") + pressure_symbol(up) + QLatin1Char(']'));
+    d.label(xr, yt + 6 * s.yu, QStringLiteral("     [rpm]"));
     out.set_colour(9);
-    out.text_at(xl, yt - s.yu, s.units.imperial ? QStringLiteral(" [hp]") : QStringLiteral(" [kW]"));
-    out.set_colour(12);
-    if (s.bilog) out.text_at(xr - 14 * s.xu, yl + 5 * s.yu, QStringLiteral(" Lws [dB(A)]"));
-    else out.text_at(xr - 12 * s.xu, yl + 20 * s.yu, QStringLiteral("Lws [dB(A)]"));
+    d.label(xl, yt - s.yu, s.units.imperial ? QStringLiteral(" [hp]") : QStringLiteral(" [kW]"));
 
     static constexpr std::array<int, 5> colours = {0, 9, 12, 0, 0};
     for (int f = 0; f < 5; ++f) {
@@ -465,6 +575,10 @@ void draw_chart(Surface& out, ChartState& s, const WorkingPoint& point, const So
             d.curve(f, c);
         }
     }
+    // Placed once the curve labels are known, so that none of them covers it.
+    out.set_colour(12);
+    if (s.bilog) d.sound_caption(xr - 14 * s.xu, yl + 5 * s.yu, QStringLiteral(" Lws [dB(A)]"));
+    else d.sound_caption(xr - 12 * s.xu, yl + 20 * s.yu, QStringLiteral("Lws [dB(A)]"));
 
     if (point.flow != 0) {
         const double q = d.X(point.flow * s.q_factor);

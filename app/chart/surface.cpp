@@ -136,6 +136,15 @@ void PainterSurface::text(const QString& text)
     painter_.drawText(QPointF(p.x(), p.y() + metrics.ascent()), text);
 }
 
+QSizeF PainterSurface::text_size(const QString& text) const
+{
+    const QFontMetricsF metrics(font_, painter_.device());
+    const double sx = std::abs(to_area_.m11());
+    const double sy = std::abs(to_area_.m22());
+    if (!(sx > 0) || !(sy > 0)) return {};
+    return {metrics.horizontalAdvance(text) / sx, metrics.height() / sy};
+}
+
 RecordingSurface::Item RecordingSurface::make(Op op) const
 {
     Item item;
@@ -197,6 +206,11 @@ void RecordingSurface::text(const QString& text)
     item.x1 = cx_, item.y1 = cy_;
     item.text = text;
     items.push_back(item);
+}
+
+QSizeF RecordingSurface::text_size(const QString& text) const
+{
+    return {text.size() * std::abs(right - left) / 108.0, std::abs(top - bottom) / 35.0};
 }
 
 std::vector<RecordingSurface::Item> RecordingSurface::of(Op op) const

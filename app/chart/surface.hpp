@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     virtual void circle(double x, double y, double radius) = 0;
     // Text whose top-left corner sits at the current position.
     virtual void text(const QString& text) = 0;
+    // The width and height `text` takes, in the user scale (both positive),
+    // so that labels can keep clear of one another and of the curves.
+    virtual QSizeF text_size(const QString& text) const = 0;
 
     // Convenience: move, then text.
     void text_at(double x, double y, const QString& s)
@@ -81,6 +85,7 @@ public:
     void rectangle(double x1, double y1, double x2, double y2) override;
     void circle(double x, double y, double radius) override;
     void text(const QString& text) override;
+    QSizeF text_size(const QString& text) const override;
 
     // User scale -> painter coordinates, and back.
     const QTransform& transform() const { return to_area_; }
@@ -136,6 +141,8 @@ public:
     void rectangle(double x1, double y1, double x2, double y2) override;
     void circle(double x, double y, double radius) override;
     void text(const QString& text) override;
+    // As a 9-point font takes it on a chart of about 650 x 490 pixels.
+    QSizeF text_size(const QString& text) const override;
 
     std::vector<Item> items;
     // The last scale: left, top, right, bottom.

@@ -1,6 +1,7 @@
 #include "core/energy_values.hpp"
 
 #include <QStringList>
+#include <cmath>
 
 #include "core/global.hpp"
 #include "core/units_ui.hpp"
@@ -112,6 +113,16 @@ QString reason(int status)
     return t(10);
 }
 
+// One quantity, one number of decimals: a grade of 63 reads 63.0 beside 62.5,
+// in the grid's column as in the Energy frame.
+QString fixed(double value, int decimals)
+{
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    QString text = QString::number(round_half_up(value, decimals) + 0.0, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0) text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), g().separators.decimal);
+}
+
 }  // namespace
 
 QString energy_text(int index, int language)
@@ -147,24 +158,24 @@ EnergyValues energy_values(const EnergyFigures& f)
     if (eu) {
         e.verdict = f.passed ? t(8) : t(9);
         e.verdict_kind = f.passed ? EnergyValues::Verdict::pass : EnergyValues::Verdict::fail;
-        e.values[0] = display_number(f.grade, 1);
+        e.values[0] = fixed(f.grade, 1);
         e.units[0] = QStringLiteral("≥ ") + QString::number(f.required_grade);
-        e.values[2] = display_number(f.target_efficiency, 1);
+        e.values[2] = fixed(f.target_efficiency, 1);
         e.units[2] = QStringLiteral("%");
     } else {
         e.verdict = t(10);
         notes << t(1).section(QStringLiteral(" ("), 0, 0) + QStringLiteral(": ") + reason(f.ecodesign_status);
     }
     if (point) {
-        e.values[1] = display_number(f.overall_efficiency, 1);
+        e.values[1] = fixed(f.overall_efficiency, 1);
         e.units[1] = QStringLiteral("%");
-        e.values[3] = display_number(us ? f.bep_input_power * hp : f.bep_input_power, 3);
+        e.values[3] = fixed(us ? f.bep_input_power * hp : f.bep_input_power, 3);
         e.units[3] = us ? QStringLiteral("hp") : QStringLiteral("kW");
     }
     // The basis beside the figure, or beside the gap where it would be.
     e.units[4] = f.fei_basis == TALVERO_FEI_STATIC ? t(kStaticPressureText) : t(7);
     if (f.fei_status == TALVERO_ENERGY_OK) {
-        e.values[4] = display_number(f.fei, 2);
+        e.values[4] = fixed(f.fei, 2);
     } else {
         if (f.fei_status != TALVERO_ENERGY_NO_STATIC_REFERENCE) e.units[4].clear();
         notes << QStringLiteral("FEI: ") + reason(f.fei_status);

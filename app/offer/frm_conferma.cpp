@@ -60,6 +60,15 @@ void size_rows(QTableWidget* grid, int rows)
     if (rows == 0) set_row(grid, 0, {}, {}, {});
 }
 
+// The width that shows every column of a grid whole, with room for its
+// vertical scroll bar.
+int grid_width(const QTableWidget* g)
+{
+    int w = g->frameWidth() * 2 + 4;
+    for (int c = 0; c < g->columnCount(); ++c) w += g->columnWidth(c);
+    return w + g->verticalScrollBar()->sizeHint().width();
+}
+
 }  // namespace
 
 frmConferma::frmConferma(bool edit_mode, ExplorerPick pick, QWidget* parent, Basket& data)
@@ -209,11 +218,6 @@ void frmConferma::build()
 
     setModal(true);
     // The grids get the room of their columns; the window grows to fit.
-    const auto grid_width = [](QTableWidget* g) {
-        int w = g->frameWidth() * 2 + 4;
-        for (int c = 0; c < g->columnCount(); ++c) w += g->columnWidth(c);
-        return w + g->verticalScrollBar()->sizeHint().width();
-    };
     fans_->setMinimumWidth(grid_width(fans_));
     chosen_->setMinimumWidth(grid_width(chosen_));
     fans_->setMinimumHeight(fans_->verticalHeader()->defaultSectionSize() * 10);
@@ -281,6 +285,13 @@ void frmConferma::fill_offered()
     offered_->resizeColumnToContents(1);
     offered_->setMinimumWidth(std::max(twips_to_pixels(2700, this),
                                        offered_->columnWidth(0) + offered_->columnWidth(1) + 24));
+    // The chosen accessories' grid is made wide enough for the longest name
+    // on offer now, so the window grows once rather than cutting names.
+    int widest = chosen_->columnWidth(0);
+    for (const QString& text : session_.offered())
+        widest = std::max(widest, chosen_->fontMetrics().horizontalAdvance(split_accessory(text).name) + 16);
+    chosen_->setColumnWidth(0, std::min(widest, std::max(chosen_->columnWidth(0), twips_to_pixels(4200, this))));
+    chosen_->setMinimumWidth(grid_width(chosen_));
 }
 
 void frmConferma::fill_chosen()
@@ -296,7 +307,8 @@ void frmConferma::fill_chosen()
     // Accessory names are long: the column shows them whole, within reason.
     const int before = chosen_->columnWidth(0);
     chosen_->resizeColumnToContents(0);
-    chosen_->setColumnWidth(0, std::clamp(chosen_->columnWidth(0) + 8, before, twips_to_pixels(4200, this)));
+    chosen_->setColumnWidth(0, std::clamp(chosen_->columnWidth(0) + 8, before, std::max(before, twips_to_pixels(4200, this))));
+    chosen_->setMinimumWidth(grid_width(chosen_));
     refilling_ = false;
 }
 

@@ -63,6 +63,18 @@ QRect available_room(const QWidget* window)
     return screen->availableGeometry().marginsRemoved(window ? frame_of(window) : kTypicalFrame);
 }
 
+void refresh_size_hints(QWidget* root)
+{
+    if (!root) return;
+    // Layouts keep the sizes their items asked for until the event loop
+    // gets round to them; a size wanted now must not be an old one.
+    const auto widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) w->updateGeometry();
+    const auto layouts = root->findChildren<QLayout*>();
+    for (QLayout* l : layouts) l->invalidate();
+    if (root->layout()) root->layout()->invalidate();
+}
+
 void fit_to_screen(QWidget* window)
 {
     if (!window) return;
@@ -73,6 +85,12 @@ void fit_to_screen(QWidget* window)
     const QSize room = area.marginsRemoved(frame).size();
     // Not QWidget::adjustSize(): it caps a window at two thirds of the
     // screen, which cut the fan detail window to a scrolled third on a laptop.
+    // A scroll area learns nothing of what its content came to hold since its
+    // size was first asked (texts, a filled grid): ask it afresh.
+    for (FitScrollArea* area : window->findChildren<FitScrollArea*>()) {
+        if (area->widget()) refresh_size_hints(area->widget());
+        area->updateGeometry();
+    }
     QSize wanted = window->size();
     if (!window->testAttribute(Qt::WA_Resized)) wanted = window->sizeHint().expandedTo(window->minimumSizeHint());
     const QSize size = wanted.boundedTo(room).expandedTo(window->minimumSize().boundedTo(room));

@@ -14,6 +14,10 @@ namespace soral {
 // primary screen): the available area less the window manager's frame.
 QRect available_room(const QWidget* window);
 
+// Makes the layouts under `root` ask their widgets afresh, so that the size
+// hints read next include texts and contents set since they were last asked.
+void refresh_size_hints(QWidget* root);
+
 // Sizes a top-level window to its size hint (or keeps the size it was
 // given) within the room, and moves it wholly into the available area.
 void fit_to_screen(QWidget* window);

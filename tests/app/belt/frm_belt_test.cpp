@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QStatusBar>
@@ -21,6 +24,7 @@
 #include "core/global.hpp"
 #include "core/messages.hpp"
 #include "core/testi.hpp"
+#include "shell/screen_fit.hpp"
 #include "shell/window_actions.hpp"
 
 using namespace soral;
@@ -129,6 +133,7 @@ private slots:
     void cancel_runs_no_calculation();
     void print_waits_for_the_printing_module();
     void grid_copies_as_tab_separated_text();
+    void opens_whole_on_a_laptop_screen();
 
 private:
     // Runs `act` on each modal window instead of showing it.
@@ -473,6 +478,36 @@ void FrmBeltTest::grid_copies_as_tab_separated_text()
         QCOMPARE(lines[2], QStringLiteral("2\t100\t140\t1036\t0\t508\t1600\t9.5"));
     });
     start_standard(start_with(), nullptr);
+}
+
+// On a 1366 x 768 screen the window opens large enough to show every
+// control without scrolling, in every language, with a long list of drives
+// (its grid scrolls those). Run on such a screen by its own test entry.
+void FrmBeltTest::opens_whole_on_a_laptop_screen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1366 || area.height() < 768) QSKIP("needs a 1366 x 768 screen");
+    keep_windows_on_screen(static_cast<QApplication&>(*QCoreApplication::instance()));
+    library.drives.clear();
+    for (int k = 0; k < 20; ++k) library.drives.push_back(drive(1 + k % 3, 100 + 6 * k, 140 + 9 * k, 1000 + k, 1000.0f));
+    for (int language = 1; language <= 5; ++language) {
+        load_builtin(language);
+        g().settings.language = static_cast<qint16>(language);
+        on_window([&](frmTrasmiss& w) {
+            QCoreApplication::processEvents();
+            const QString which = QStringLiteral("language %1: %2 x %3").arg(language).arg(w.width()).arg(w.height());
+            QVERIFY2(area.contains(w.frameGeometry()), qPrintable(which));
+            auto* page = w.findChild<QScrollArea*>();
+            QVERIFY(page);
+            QVERIFY2(page->verticalScrollBar()->maximum() == 0, qPrintable(which));
+            QVERIFY2(page->horizontalScrollBar()->maximum() == 0, qPrintable(which));
+            for (QWidget* c : {static_cast<QWidget*>(w.exit_button()), static_cast<QWidget*>(w.save_button()),
+                               static_cast<QWidget*>(w.legend())})
+                QVERIFY2(!c->visibleRegion().isEmpty(), qPrintable(which));
+        });
+        start_standard(start_with(), nullptr);
+    }
+    load_builtin(2);
 }
 
 QTEST_MAIN(FrmBeltTest)

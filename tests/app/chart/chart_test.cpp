@@ -248,6 +248,66 @@ TEST(Chart, SoundLinesInDisplayUnitsWithTheirLevel)
     EXPECT_EQ(targets.size(), 4u);
 }
 
+// Labels keep clear: a power line starting just under a speed curve gets its
+// label lifted off that curve, and the sound caption moves off a sound level's
+// label that ends where the caption belongs (both chart modes).
+TEST(Chart, LabelsKeepClearOfPressureLinesAndOfEachOther)
+{
+    auto tables = all_tables();
+    // 0.3 kW from 3000 m³/h at 750 Pa; a 1000 rpm curve runs about 45 Pa
+    // above it, where the label usually goes.
+    tables[0] = {Group{0.3, 900, -0.05, 0, 0, 0, 0, 3000, 16000}};
+    tables[2].push_back(Group{1000, 813, 0, -2e-6, 0, 0, 0, 2000, 18000});
+    for (bool bilog : {true, false}) {
+        ChartState st;
+        ASSERT_TRUE(reload_chart(st, curves_from_record(record(tables)), bilog, kRho, {}));
+        const auto box = [&](const RecordingSurface& s, const RecordingSurface::Item& t) {
+            const QSizeF z = s.text_size(t.text);
+            return QRectF(t.x1, t.y1 - z.height(), z.width(), z.height());
+        };
+        const auto text_item = [](const RecordingSurface& s, const QString& text) {
+            for (const auto& t : s.texts())
+                if (t.text == text) return t;
+            return RecordingSurface::Item{};
+        };
+        const QString caption = bilog ? " Lws [dB(A)]" : "Lws [dB(A)]";
+        RecordingSurface first;
+        draw_chart(first, st, {}, no_sound());
+        const auto power = text_item(first, "0.3");
+        ASSERT_EQ(power.text, "0.3") << bilog;
+        // Lifted from its usual place above the line's first grid point.
+        const auto blue = lines_in(first, 9, 1);
+        ASSERT_GE(blue.size(), 2u);
+        if (!bilog) {
+            EXPECT_GT(power.y1, blue[1].y2 + 4 * st.yu + 1e-9);
+        }
+        const QRectF label = box(first, power);
+        for (const auto& l : lines_in(first, 0, 2)) {
+            if (l.op != Op::line) continue;
+            // Sampled along the segment: no point of a speed curve inside the label.
+            for (int k = 0; k <= 20; ++k) {
+                const QPointF p(l.x1 + (l.x2 - l.x1) * k / 20, l.y1 + (l.y2 - l.y1) * k / 20);
+                EXPECT_FALSE(label.contains(p)) << bilog << " " << p.x() << " " << p.y();
+            }
+        }
+        // A sound level whose line ends where the caption stood.
+        const auto usual = text_item(first, caption);
+        ASSERT_EQ(usual.text, caption);
+        const auto at = [&](double v) { return bilog ? std::pow(10.0, v) : v; };
+        SoundLineSource source = [&](const QString&, float, float, float, float) {
+            return std::vector<QPointF>{{at(usual.x1) * 0.8, at(usual.y1)}, {at(usual.x1), at(usual.y1)}};
+        };
+        ASSERT_TRUE(reload_chart(st, curves_from_record(record(tables)), bilog, kRho, {}));
+        RecordingSurface second;
+        draw_chart(second, st, {}, source);
+        const auto moved = text_item(second, caption);
+        ASSERT_EQ(moved.text, caption);
+        EXPECT_FALSE(box(second, moved).intersects(box(second, text_item(second, " 85")))) << bilog;
+        // Still inside the frame.
+        EXPECT_GE(moved.y1 - second.text_size(caption).height(), bilog ? std::log10(st.ymin) : st.ymin) << bilog;
+    }
+}
+
 // The inverse of the scale: the pixel of a working point gives back its flow
 // and pressure within one pixel's resolution.
 TEST(Chart, PixelOfTheWorkingPointGivesItBack)

@@ -272,6 +272,18 @@ void CurveTableTest::window_marks_row_and_copies_with_ctrl_c_only()
     QVERIFY(lines[0].startsWith(QStringLiteral("2345\t")));
     QVERIFY(w.copy_button()->text() == QStringLiteral("Copy"));
     QVERIFY(!w.print_button()->isEnabled());
+
+    // The Copy button: the fan and its speed, then headings, units and the
+    // same 20 rows, tab-separated and trimmed.
+    w.copy_button()->click();
+    const QStringList full = cb->text().split(QStringLiteral("\r\n"));
+    QCOMPARE(full.size(), 2 + 22 + 1);
+    QVERIFY(full[0].startsWith(QStringLiteral("Performance Curves - Fan CBK 710 R")));
+    QVERIFY2(full[1].contains(QStringLiteral("1450")) && full[1].contains(QStringLiteral("rpm")), qPrintable(full[1]));
+    QVERIFY2(full[2].startsWith(QStringLiteral("A.Vol.\t")), qPrintable(full[2]));
+    QVERIFY2(full[3].contains(QStringLiteral("m³/h")) && full[3].contains(QStringLiteral("Pa")), qPrintable(full[3]));
+    QCOMPARE(full[4], lines[0].chopped(1));  // first row: as Ctrl+C copies it, without the closing TAB
+    QVERIFY(full[24].isEmpty());
 }
 
 void CurveTableTest::unusable_fan_opens_nothing()

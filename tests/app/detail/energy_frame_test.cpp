@@ -129,6 +129,20 @@ private slots:
         // 3.1416 kW x 1.341 = 4.213 hp, with the user's separator.
         QCOMPARE(frame.value(3)->text(), QString("4,213"));
         QCOMPARE(frame.value(4)->text(), QString("1,44"));
+        // Round figures keep their decimals: a column of grades reads 63,0
+        // beside 62,5, not 63.
+        EnergyFigures round = passing();
+        round.grade = 63.0;
+        round.overall_efficiency = 65.0;
+        round.target_efficiency = 60.04;
+        round.bep_input_power = 2.0 / 1.341;
+        round.fei = 1.4;
+        frame.show_figures(round);
+        QCOMPARE(frame.value(0)->text(), QString("63,0"));
+        QCOMPARE(frame.value(1)->text(), QString("65,0"));
+        QCOMPARE(frame.value(2)->text(), QString("60,0"));
+        QCOMPARE(frame.value(3)->text(), QString("2,000"));
+        QCOMPARE(frame.value(4)->text(), QString("1,40"));
     }
 
     void missing_figures_say_why()

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -165,6 +167,7 @@ private slots:
     void belt_frame();
     void chart_drawn_and_read_out();
     void fits_the_screen_in_every_language();
+    void chart_exports_as_picture_drawing_and_table();
 
 private:
     std::unique_ptr<frmSoral> open(const FanResultRec& fan);
@@ -607,6 +610,57 @@ void FrmSoralTest::fits_the_screen_in_every_language()
     }
     load_builtin(2);
     g().settings.language = 2;
+}
+
+// Export: the file name proposed from the fan; the format from the suffix
+// the user chose (a picture with something drawn on it, a vector drawing with
+// the chart's captions, the curves as a table ending with the working point);
+// the window says where it went. A folder that is not there: a message, no file.
+void FrmSoralTest::chart_exports_as_picture_drawing_and_table()
+{
+    auto w = open(make_fan(""));
+    QVERIFY(w);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QString proposed, suffix;
+    w->ask_export_file = [&](const QString& base) {
+        proposed = base;
+        return suffix.isEmpty() ? QString() : out.filePath(QStringLiteral("chart.") + suffix);
+    };
+    w->export_button()->click();  // the user cancels: nothing is written
+    QVERIFY(proposed.startsWith(QStringLiteral("TST 500 R")));
+    QVERIFY(QDir(out.path()).isEmpty());
+    for (const char* kind : {"png", "svg", "csv"}) {
+        suffix = QString::fromLatin1(kind);
+        w->export_button()->click();
+        const QString file = out.filePath(QStringLiteral("chart.") + suffix);
+        QVERIFY2(QFile::exists(file), kind);
+        QVERIFY2(w->readout()->text().contains(QDir::toNativeSeparators(file)), qPrintable(w->readout()->text()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (suffix == QLatin1String("png")) {
+            const QImage picture = QImage::fromData(bytes, "PNG");
+            QVERIFY(picture.width() >= 1000);
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; y += 3)
+                for (int x = 0; x < picture.width() && !drawn; x += 3) drawn = picture.pixelColor(x, y) != Qt::white;
+            QVERIFY(drawn);
+        } else if (suffix == QLatin1String("svg")) {
+            QVERIFY(bytes.contains("<svg"));
+            QVERIFY(bytes.contains("Ptot"));
+        } else {
+            const QStringList lines = QString::fromUtf8(bytes).trimmed().split(QLatin1Char('\n'));
+            QVERIFY2(lines.first().startsWith(QStringLiteral("curve,parameter,flow")), qPrintable(lines.first()));
+            QVERIFY(lines.size() > 10);
+            QVERIFY2(lines.last().startsWith(QStringLiteral("working point static,,10000,500")), qPrintable(lines.last()));
+        }
+    }
+    QCOMPARE(sink_.texts.size(), 0);
+    w->ask_export_file = [&](const QString&) { return out.filePath(QStringLiteral("missing/chart.png")); };
+    w->export_button()->click();
+    QCOMPARE(sink_.texts.size(), 1);
+    QVERIFY(!QFile::exists(out.filePath(QStringLiteral("missing/chart.png"))));
 }
 
 QTEST_MAIN(FrmSoralTest)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -150,6 +151,31 @@ private slots:
         QCOMPARE(cell(w.accessory_grid(), 0, 1), expected);
         QCOMPARE(basket().fans[0].chosen.at(0).quantity, expected);
         QCOMPARE(basket().fans[0].chosen.at(0).text, QStringLiteral("Acc %1,A%1,%1").arg(accessory + 1));
+    }
+
+    // A long accessory name shows whole in the chosen grid, and that grid
+    // is shown whole in the window: nothing scrolls it sideways.
+    void long_accessory_names_show_whole()
+    {
+        ExplorerPick pick = model(QStringLiteral("CBK 355 H"), 1);
+        pick.accessories.push_back({QStringLiteral("Flexible outlet connection for size 355"), QStringLiteral("A2"),
+                                    QStringLiteral("1")});
+        frmConferma w(false, pick);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.add_fan();
+        select_offered(w, {0, 1});
+        w.add_accessories();
+        QCoreApplication::processEvents();
+        QTableWidget* grid = w.accessory_grid();
+        const QString name = cell(grid, 1, 0);
+        QCOMPARE(name, QStringLiteral("Flexible outlet connection for size 355"));
+        QVERIFY2(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(name),
+                 qPrintable(QString::number(grid->columnWidth(0))));
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+        QVERIFY2(grid->viewport()->width() >= columns, qPrintable(QString::number(grid->viewport()->width())));
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     }
 
     void two_accessories_of_which_one_is_chosen_add_the_other_after_one_message()

@@ -2,6 +2,7 @@
 // ticking series, Start, sorting and opening a fan. The library is replaced
 // by a stand-in that returns prepared fans per product code, so every grid
 // value below is worked by hand from those fans.
+#include <array>
 #include <QAction>
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -729,26 +730,32 @@ void FrmSelezioneTest::german_warning_has_its_icon()
 void FrmSelezioneTest::fits_the_main_window_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("Deutsch") << 1;
-    QTest::newRow("English") << 2;
-    QTest::newRow("Español") << 3;
-    QTest::newRow("Français") << 4;
-    QTest::newRow("Italiano") << 5;
+    QTest::addColumn<QSize>("screen");
+    const std::array<const char*, 5> names = {"Deutsch", "English", "Español", "Français", "Italiano"};
+    for (const QSize screen : {QSize(1600, 1000), QSize(1366, 768)}) {
+        for (int language = 1; language <= 5; ++language) {
+            const QString row = QStringLiteral("%1 %2x%3").arg(QString::fromUtf8(names[static_cast<std::size_t>(language - 1)]))
+                                    .arg(screen.width()).arg(screen.height());
+            QTest::newRow(qPrintable(row)) << language << screen;
+        }
+    }
 }
 
 void FrmSelezioneTest::fits_the_main_window()
 {
-    // A 1600 x 1000 screen: the main window opens at its default size and
-    // Open > Selection shows every control without scrolling.
+    // A 1600 x 1000 or a laptop's 1366 x 768 screen: the main window opens at
+    // its default size and Open > Selection shows every control without
+    // scrolling, sideways or down.
     QFETCH(int, language);
+    QFETCH(QSize, screen);
     load_builtin(language);
     g().settings.language = static_cast<qint16>(language);
     library.fans["AAA-B1"] = {fan("AAA 250 B1", "", 0.80f, 1450, 2, 10)};
     MDIfrm main;
     auto* w = new frmSelezione;
     main.attach(ChildKind::selection, w, w);
-    main.resize(main.needed_size(QRect(0, 0, 1600, 1000)));
-    QVERIFY(main.width() <= 1600 && main.height() <= 1000);
+    main.resize(main.needed_size(QRect(QPoint(0, 0), screen)));
+    QVERIFY(main.width() <= screen.width() && main.height() <= screen.height());
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.menu_action(12)->trigger();
@@ -767,8 +774,9 @@ void FrmSelezioneTest::fits_the_main_window()
         QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(without_mnemonic(b->text())));
     }
     // The grid takes the room: far more than the 7 fan rows of old.
-    QVERIFY2(w->grid()->viewport()->height() / w->grid()->verticalHeader()->defaultSectionSize() >= 20,
-             qPrintable(QString::number(w->grid()->viewport()->height())));
+    if (screen.height() >= 1000)
+        QVERIFY2(w->grid()->viewport()->height() / w->grid()->verticalHeader()->defaultSectionSize() >= 20,
+                 qPrintable(QString::number(w->grid()->viewport()->height())));
     QVERIFY(w->start_button()->text().contains(QLatin1Char('&')));
     load_builtin(2);
     g().settings.language = 2;

@@ -3,6 +3,7 @@
 // the two sort orders. Expected values are worked by hand.
 #include <QTest>
 
+#include "core/compare.hpp"
 #include "core/selection_logic.hpp"
 
 using namespace soral;
@@ -42,6 +43,7 @@ class SelectionLogicTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void comparison_drawn_and_tabled();
     void engine_duty_data();
     void engine_duty();
     void density_display_data();
@@ -393,4 +395,53 @@ void SelectionLogicTest::efficiency_rank()
 }
 
 QTEST_GUILESS_MAIN(SelectionLogicTest)
-#include "selection_logic_test.moc"
+#include "selection_logic_test.moc"// Two fans compared: each curve in its colour through its own points, a
+// marked working point and a legend line each, the duty marked; the table
+// lists the curves, each working point and the duty last. Nothing to
+// compare draws nothing.
+void SelectionLogicTest::comparison_drawn_and_tabled()
+{
+    using Op = chart::RecordingSurface::Op;
+    Comparison c;
+    c.flow_unit = QStringLiteral("m³/h");
+    c.pressure_unit = QStringLiteral("Pa");
+    c.duty = {10000, 500};
+    c.fans.push_back({QStringLiteral("CBK 710 R"), 9, {{4000, 800}, {10000, 520}, {14000, 300}}, {10000, 520},
+                      QStringLiteral("CBK 710 R  860 rpm")});
+    c.fans.push_back({QStringLiteral("CBK 630 P"), 12, {{5000, 700}, {11000, 450}}, {10500, 505},
+                      QStringLiteral("CBK 630 P  1051 rpm")});
+    chart::RecordingSurface s;
+    draw_comparison(s, c);
+    for (const CompareFan& f : c.fans) {
+        std::vector<QPointF> ends;
+        for (const auto& l : s.lines())
+            if (l.colour == f.colour && l.width == 2 && l.x1 != l.x2 && l.y1 != l.y2) ends.push_back({l.x2, l.y2});
+        for (std::size_t i = 1; i < f.curve.size(); ++i)
+            QVERIFY2(std::find(ends.begin(), ends.end(), f.curve[i]) != ends.end(), qPrintable(f.name));
+        int rings = 0;
+        for (const auto& r : s.of(Op::circle))
+            if (r.colour == f.colour && QPointF(r.x1, r.y1) == f.point) ++rings;
+        QCOMPARE(rings, 3);
+        bool legend = false;
+        for (const auto& t : s.texts()) legend = legend || t.text == f.legend;
+        QVERIFY(legend);
+    }
+    bool duty = false;
+    for (const auto& l : s.lines())
+        duty = duty || (l.colour == 0 && l.width == 2 && l.y1 == 500 && l.y2 == 500 && l.x1 < 10000 && l.x2 > 10000);
+    QVERIFY(duty);
+
+    const QStringList rows = comparison_csv(c).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(rows.first(), QStringLiteral("fan,flow [m³/h],static pressure [Pa]"));
+    QCOMPARE(rows.size(), 1 + 3 + 1 + 2 + 1 + 1);
+    QCOMPARE(rows[1], QStringLiteral("CBK 710 R,4000,800"));
+    QCOMPARE(rows[4], QStringLiteral("CBK 710 R working point,10000,520"));
+    QCOMPARE(rows[7], QStringLiteral("CBK 630 P working point,10500,505"));
+    QCOMPARE(rows.last(), QStringLiteral("duty,10000,500"));
+
+    chart::RecordingSurface none;
+    draw_comparison(none, Comparison{});
+    QVERIFY(none.items.empty());
+}
+
+
