@@ -213,6 +213,14 @@ std::vector<std::string> query_words(const httplib::Request& req, const std::vec
     return words;
 }
 
+// A Content-Length over `limit`, or one that is no number.
+bool body_over(const std::string& length, std::size_t limit)
+{
+    if (length.empty()) return false;
+    if (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos) return true;
+    return std::stoull(length) > limit;
+}
+
 // Checks that no output option is smuggled in (the service chooses its own).
 std::vector<std::string> without(std::vector<std::string> names, std::initializer_list<const char*> drop)
 {
@@ -300,8 +308,21 @@ struct Service::Impl {
     // A PDF of the program core's report, printed into the scratch folder.
     QByteArray report(const Args& args, const std::string& kind, const std::string& designation)
     {
-        const fs::path file = scratch / ("report-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(scratch_counter.fetch_add(1)) + ".pdf");
+        // The file's name becomes the PDF's title: the report's own, in a
+        // folder of the request's.
+        const fs::path folder = scratch / std::to_string(scratch_counter.fetch_add(1));
+        std::error_code ec;
+        fs::create_directory(folder, ec);
+        if (ec) throw ProblemError{{500, "not-printed", "Not printed", "the report could not be printed", ""}};
+        struct Gone {
+            fs::path path;
+            ~Gone()
+            {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        } gone{folder};
+        const fs::path file = folder / (kind + ".pdf");
         const QString name = QString::fromStdString(file.string());
         std::vector<std::string> notes;
         {
@@ -312,7 +333,6 @@ struct Service::Impl {
         QByteArray bytes;
         if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
         in.close();
-        QFile::remove(name);
         if (bytes.isEmpty()) throw ProblemError{{500, "not-printed", "Not printed", "the report could not be printed", ""}};
         return bytes;
     }
@@ -370,6 +390,16 @@ struct Service::Impl {
                                    ""}, "");
                 return httplib::Server::HandlerResponse::Handled;
             }
+            // A body is never needed, and one the worker does not read would be
+            // taken for the next request on the connection.
+            if (body_over(req.get_header_value("Content-Length"), options.max_body) || req.has_header("Transfer-Encoding")) {
+                request_note.route = "(body too large)";
+                res.set_header("Connection", "close");
+                send_problem(res, {413, "body-too-large", "Content too large",
+                                   "the request body is over " + std::to_string(options.max_body) + " bytes", ""},
+                             req.path);
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!ready.load() && req.path != "/health") {
                 request_note.route = req.path == "/ready" ? "/ready" : "(starting)";
                 res.set_header("Retry-After", "1");
@@ -383,6 +413,10 @@ struct Service::Impl {
             if (!res.body.empty()) return;
             Problem p{res.status, "http-error", reason_phrase(res.status), "", ""};
             if (res.status == 404) p = {404, "not-found", "Not found", "no such route: " + req.path, ""};
+            if (res.status == 404 && req.method != "GET" && req.method != "HEAD") {
+                res.set_header("Allow", "GET, HEAD");
+                p = {405, "method-not-allowed", "Method not allowed", "the service only reads: use GET", ""};
+            }
             if (res.status == 413) p = {413, "body-too-large", "Content too large", "the request body is over the limit", ""};
             if (res.status == 405) p = {405, "method-not-allowed", "Method not allowed", "the service only reads: use GET", ""};
             send_problem(res, p, req.path);
