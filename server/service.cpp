@@ -375,7 +375,10 @@ struct Service::Impl {
         server.set_read_timeout(options.read_timeout_s, 0);
         server.set_write_timeout(options.write_timeout_s, 0);
         server.set_keep_alive_max_count(100);
-        server.set_keep_alive_timeout(5);
+        server.set_keep_alive_timeout(2);
+        // Headers and body go out in separate writes: without this, each
+        // answer waits for the client's delayed acknowledgement.
+        server.set_tcp_nodelay(true);
         const int threads = options.threads;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
 
