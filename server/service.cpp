@@ -194,6 +194,8 @@ std::vector<std::string> query_words(const httplib::Request& req, const std::vec
 {
     std::vector<std::string> words;
     for (const auto& [name, value] : req.params) {
+        // Which of two values was meant cannot be known.
+        if (req.get_param_value_count(name) > 1) throw ProblemError{bad_request("option --" + name + " is given twice")};
         const bool flag = std::find(flags.begin(), flags.end(), name) != flags.end();
         const bool option = std::find(options.begin(), options.end(), name) != options.end();
         if (!flag && !option) throw ProblemError{bad_request("unknown parameter --" + name)};
@@ -203,8 +205,6 @@ std::vector<std::string> query_words(const httplib::Request& req, const std::vec
             } else if (value != "0" && value != "false") {
                 throw ProblemError{bad_request("--" + name + " is a switch: true or false, not \"" +
                                                cli::printable(value) + "\"")};
-            } else if (req.get_param_value_count(name) > 1) {
-                words.push_back("--" + name);  // reported as given twice
             }
         } else {
             words.push_back("--" + name + "=" + value);

@@ -255,6 +255,7 @@ TEST_F(ServerTest, BadRequestsAreProblemsNamingTheField)
         {"/api/v1/select?flow=10000&pressure=500&series=all&density=1.2&temperature=20", 400, "invalid-parameter", "density"},
         {"/api/v1/select?flow=10000&pressure=500&series=all&total=maybe", 400, "invalid-parameter", "total"},
         {"/api/v1/select?flow=1&flow=2&pressure=500&series=all", 400, "invalid-parameter", "flow"},
+        {"/api/v1/select?flow=10000&pressure=500&series=all&total=true&total=false", 400, "invalid-parameter", "total"},
         {"/api/v1/select?flow=nan&pressure=500&series=all", 400, "invalid-parameter", "flow"},
         {"/api/v1/select?flow=1e999&pressure=500&series=all", 400, "invalid-parameter", "flow"},
         {"/api/v1/select?flow=10000&pressure=500&series=NOPE-X", 404, "unknown-series", "series"},
