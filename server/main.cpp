@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Many workers, little memory each: without a bound every worker thread
+    // gets a heap arena of its own, and the resident size grows with them.
+    mallopt(M_ARENA_MAX, 2);
 
     // Charts and reports paint with Qt Gui, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

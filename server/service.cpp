@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +232,62 @@ std::vector<std::string> without(std::vector<std::string> names, std::initialize
     return names;
 }
 
+// Charts and reports are drawn on one thread of their own: Qt keeps its
+// font caches per thread, and the program core is one set per process, so
+// drawing on every worker would only multiply the caches while the work
+// takes turns anyway.
+class DrawingThread {
+public:
+    DrawingThread() : thread_([this] { loop(); }) {}
+    ~DrawingThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    DrawingThread(const DrawingThread&) = delete;
+    DrawingThread& operator=(const DrawingThread&) = delete;
+
+    // Runs `job` there and waits for it; its exception comes back here.
+    template <typename Result>
+    Result run(std::function<Result()> job)
+    {
+        std::packaged_task<Result()> task(std::move(job));
+        std::future<Result> result = task.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.emplace_back([&task] { task(); });
+        }
+        wake_.notify_one();
+        return result.get();
+    }
+
+private:
+    void loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
 struct Service::Impl {
@@ -241,7 +301,7 @@ struct Service::Impl {
     std::set<std::string> fans;                  // designations, upper case
     std::map<std::string, std::string> fan_spelling;  // upper case -> catalogue spelling
     std::set<std::string> series_codes;          // upper case
-    std::mutex drawing;               // Qt painting and the program core: one at a time
+    DrawingThread drawing;            // Qt painting and the program core
     fs::path scratch;                 // private folder for the PDFs being printed
     std::atomic<unsigned> scratch_counter{0};
 
@@ -325,10 +385,8 @@ struct Service::Impl {
         const fs::path file = folder / (kind + ".pdf");
         const QString name = QString::fromStdString(file.string());
         std::vector<std::string> notes;
-        {
-            const std::lock_guard<std::mutex> turn(drawing);
-            notes = cli::print_report(args, kind, designation, name, kind + ".pdf");
-        }
+        notes = drawing.run<std::vector<std::string>>(
+            [&] { return cli::print_report(args, kind, designation, name, kind + ".pdf"); });
         QFile in(name);
         QByteArray bytes;
         if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
@@ -518,11 +576,9 @@ struct Service::Impl {
                       Args args(query_words(req, taken, flags), flags);
                       args.reject_unknown(taken);
                       const cli::DutyArgs duty = cli::read_duty(args);
-                      QByteArray bytes;
-                      {
-                          const std::lock_guard<std::mutex> turn(drawing);
-                          bytes = cli::chart_bytes(designation, duty, !args.has("linear"), args.has("us-units"), "." + e);
-                      }
+                      const QByteArray bytes = drawing.run<QByteArray>([&] {
+                          return cli::chart_bytes(designation, duty, !args.has("linear"), args.has("us-units"), "." + e);
+                      });
                       res.set_content(bytes.toStdString(), e == "svg" ? "image/svg+xml" : "image/png");
                   });
         }
