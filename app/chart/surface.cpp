@@ -27,7 +27,20 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& area, const QFon
     apply_pen();
 }
 
-void PainterSurface::clear() { painter_.fillRect(area_, background_); }
+PainterSurface::~PainterSurface() { flush(); }
+
+void PainterSurface::flush()
+{
+    if (chain_.size() == 2) painter_.drawLine(chain_[0], chain_[1]);
+    else if (chain_.size() > 2) painter_.drawPolyline(chain_);
+    chain_.clear();
+}
+
+void PainterSurface::clear()
+{
+    flush();
+    painter_.fillRect(area_, background_);
+}
 
 void PainterSurface::set_scale(double left, double top, double right, double bottom)
 {
@@ -55,6 +68,7 @@ void PainterSurface::set_bold(bool bold) { font_.setBold(bold); }
 
 void PainterSurface::apply_pen()
 {
+    flush();
     QPen pen(colour_);
     pen.setWidthF(width_ * pixel_);
     pen.setCapStyle(Qt::RoundCap);
@@ -73,6 +87,7 @@ void PainterSurface::point(double x, double y)
 {
     current_ = QPointF(x, y);
     const QPointF p = to_area_.map(current_);
+    flush();
     if (finite(p)) painter_.drawPoint(p);
 }
 
@@ -83,7 +98,14 @@ void PainterSurface::line(double x1, double y1, double x2, double y2)
     current_ = QPointF(x2, y2);
     const QPointF a = to_area_.map(QPointF(x1, y1));
     const QPointF b = to_area_.map(QPointF(x2, y2));
-    if (finite(a) && finite(b)) painter_.drawLine(a, b);
+    if (!finite(a) || !finite(b)) return;
+    // Exactly the same point: QPointF's == would join near misses too.
+    if (!chain_.isEmpty() && chain_.back().x() == a.x() && chain_.back().y() == a.y()) {
+        chain_.append(b);
+        return;
+    }
+    flush();
+    chain_ << a << b;
 }
 
 void PainterSurface::rectangle(double x1, double y1, double x2, double y2)
@@ -91,6 +113,7 @@ void PainterSurface::rectangle(double x1, double y1, double x2, double y2)
     current_ = QPointF(x2, y2);
     const QPointF a = to_area_.map(QPointF(x1, y1));
     const QPointF b = to_area_.map(QPointF(x2, y2));
+    flush();
     if (finite(a) && finite(b)) painter_.drawRect(QRectF(a, b).normalized());
 }
 
@@ -99,12 +122,14 @@ void PainterSurface::circle(double x, double y, double radius)
     current_ = QPointF(x, y);
     const QPointF c = to_area_.map(current_);
     const double r = std::abs(radius * to_area_.m11());
+    flush();
     if (finite(c) && std::isfinite(r)) painter_.drawEllipse(c, r, r);
 }
 
 void PainterSurface::text(const QString& text)
 {
     const QPointF p = to_area_.map(current_);
+    flush();
     if (!finite(p)) return;
     painter_.setFont(font_);
     const QFontMetricsF metrics(font_, painter_.device());

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -63,6 +64,10 @@ public:
 class PainterSurface final : public Surface {
 public:
     PainterSurface(QPainter& painter, const QRectF& area, const QFont& font, double pixel = 1.0);
+    // Paints the lines still held (see `line`).
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
 
     void clear() override;
     void set_scale(double left, double top, double right, double bottom) override;
@@ -87,6 +92,8 @@ public:
 private:
     void apply_pen();
     bool finite(QPointF p) const;
+    // Paints the held chain of lines and empties it.
+    void flush();
 
     QPainter& painter_;
     QRectF area_;
@@ -97,6 +104,10 @@ private:
     QColor background_ = Qt::white;
     int width_ = 1;
     QPointF current_;
+    // Lines that continue one another in the same pen, painted as one
+    // polyline: a curve of a hundred segments is one path on paper instead
+    // of a hundred strokes (the same ink with round caps and joins).
+    QPolygonF chain_;
 };
 
 // Records every call with the scale and drawing state in force, for tests.

@@ -205,7 +205,6 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
     mm.rectangle(15, 147, 125, 155);
     // The notes in smaller type when they are many; what even the smallest
     // type cannot hold ends in a visible ellipsis.
-    // The notes in smaller type when they are many: all of them, never cut.
     mm.set_font(QStringLiteral("Arial"), 9);
     const double notes_bottom = options.notes.trimmed().isEmpty()
                                     ? 157

@@ -77,19 +77,30 @@ EnergyFigures figures_of(const FanResult& result, int32_t outlet)
     const auto folder = DataFolder::current();
     const std::string archive_name = archive_file_name(designation);
     const auto file = folder && !archive_name.empty() ? folder->find(archive_name) : std::nullopt;
-    auto archive = file ? FanArchive::open(file->path, file->stamp ? &*file->stamp : nullptr) : std::nullopt;
-    if (!archive) {
+    if (!file) {
         f.code = TALVERO_E_FILE;
         return f;
     }
-    // The record number of the result first; the name decides.
+    // The record number of the result first; the name decides. The heads the
+    // selection has just read serve; a very large archive is read record by
+    // record.
     std::optional<FanRecord> fan;
-    if (result.record >= 2 && static_cast<std::size_t>(result.record) <= archive->count()) {
-        fan = archive->read(static_cast<std::size_t>(result.record));
-        if (fan && !equal_padded(fan->designation, designation)) fan.reset();
-    }
-    if (!fan) {
-        if (const auto number = archive->find(designation, 2)) fan = archive->read(*number);
+    const std::size_t hint = result.record >= 2 ? static_cast<std::size_t>(result.record) : 0;
+    if (const auto heads = archive_heads(file->path, file->stamp)) {
+        fan = heads->fan(designation, hint);
+    } else {
+        auto archive = FanArchive::open(file->path, file->stamp ? &*file->stamp : nullptr);
+        if (!archive) {
+            f.code = TALVERO_E_FILE;
+            return f;
+        }
+        if (hint != 0 && hint <= archive->count()) {
+            fan = archive->read(hint);
+            if (fan && !equal_padded(fan->designation, designation)) fan.reset();
+        }
+        if (!fan) {
+            if (const auto number = archive->find(designation, 2)) fan = archive->read(*number);
+        }
     }
     if (!fan) {
         f.code = TALVERO_E_FAN;

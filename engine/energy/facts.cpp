@@ -126,13 +126,19 @@ FactsFile read_facts_file(const std::filesystem::path& path)
         r.error = "cannot be read";
         return r;
     }
-    std::string text(kMaxFactsBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // A piece at a time up to one byte past the limit: a facts file is a few
+    // hundred bytes, and a buffer of the limit's size would be filled for
+    // nothing.
+    std::string text;
+    std::array<char, 4096> piece;
+    while (text.size() <= kMaxFactsBytes && in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         r.error = "cannot be read";
         return r;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFactsBytes) {
         r.error = "is longer than " + std::to_string(kMaxFactsBytes / 1024) + " KB: not a facts file";
         return r;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace talvero::energy {
 
@@ -13,10 +14,14 @@ constexpr double kPowerUnit = 3600000.0;  // Pa m3/h per kW
 
 bool usable(double v) { return std::isfinite(v); }
 
+// The fan's efficiency from its work (pressure x flow) and its input
+// (shaft power x kPowerUnit).
+double efficiency_of_parts(double work, double input) { return work / input; }
+
 double efficiency_of(const FanPoint& p, EfficiencyCategory category)
 {
     const double pressure = category == EfficiencyCategory::total ? p.total_pressure : p.static_pressure;
-    return pressure * p.flow / (p.shaft_power * kPowerUnit);
+    return efficiency_of_parts(pressure * p.flow, p.shaft_power * kPowerUnit);
 }
 
 // Overall efficiency and its parts at one point; empty where the motor has no
@@ -78,6 +83,8 @@ public:
         area_ = fan.outlet_area;
         if (run.free_outlet && fan.param[9] > 0) area_ /= std::sqrt(static_cast<double>(fan.param[9]));
         loss_ = (fan.param[72] / 1000.0) * fan.param[7] * run.speed / fan.n_ref;
+        power_factor_ = fan.param[6];
+        velocity_divisor_ = area_ * 3600.0;
     }
 
     std::optional<FanPoint> at(double qs) const
@@ -94,14 +101,70 @@ public:
         const double unit_flow = qs * r_;
         p.flow = unit_flow * units_;
         p.total_pressure = p_ref * r_ * r_ * k_;
-        const double v = area_ > 0 ? unit_flow / (area_ * 3600.0) : 0.0;
+        const double v = area_ > 0 ? unit_flow / velocity_divisor_ : 0.0;
         p.static_pressure = p.total_pressure - run_.density * v * v / 2.0;
         const double unit_power = power_ref * r_ * r_ * r_ * k_;
-        p.shaft_power = fan_.param[6] * unit_power + loss_;
+        p.shaft_power = power_factor_ * unit_power + loss_;
         if (!usable(p.flow) || !usable(p.total_pressure) || !usable(p.static_pressure) || !usable(p.shaft_power) ||
             !(p.shaft_power > 0) || !(p.flow > 0))
             return std::nullopt;
         return p;
+    }
+
+    // The points at qs = first + i step for every i of the arrays, as at()
+    // gives them, in one pass of plain arithmetic (no branch, no call, the
+    // points independent of each other): the two halves of the fan's
+    // efficiency of `category`, work / input, and the shaft power, which is
+    // 0 where at() gives no point.
+    template <std::size_t N>
+    void scan(double first, double step, EfficiencyCategory category, std::array<double, N>& work,
+              std::array<double, N>& input, std::array<double, N>& shaft) const
+    {
+        if (!valid_) {
+            work.fill(0);
+            input.fill(0);
+            shaft.fill(0);
+            return;
+        }
+        // The point numbers as doubles, read rather than converted: the
+        // compiler then works out two points at once.
+        static constexpr std::array<double, N> kNumber = [] {
+            std::array<double, N> n{};
+            for (std::size_t i = 0; i < N; ++i) n[i] = static_cast<double>(i);
+            return n;
+        }();
+        const double c0 = fan_.pressure[0], c1 = fan_.pressure[1], c2 = fan_.pressure[2], c3 = fan_.pressure[3],
+                     c4 = fan_.pressure[4];
+        const double w0 = fan_.power[0], w1 = fan_.power[1], w2 = fan_.power[2], w3 = fan_.power[3];
+        const double r = r_, k = k_, units = units_, loss = loss_, factor = power_factor_, density = run_.density;
+        // With no outlet area at() takes no velocity: a finite flow over an
+        // infinite divisor gives the same zero, a flow that is no number
+        // leaves no point either way.
+        const double divisor = area_ > 0 ? velocity_divisor_ : std::numeric_limits<double>::infinity();
+        auto pass = [&](auto total) {
+            for (std::size_t i = 0; i < N; ++i) {
+                const double qs = first + kNumber[i] * step;
+                const double x = qs / 1000.0;
+                const double p_ref = 100.0 * ((((c4 * x + c3) * x + c2) * x + c1) * x + c0);
+                const double power_ref = ((w3 * x + w2) * x + w1) * x + w0;
+                const double unit_flow = qs * r;
+                const double flow = unit_flow * units;
+                const double total_pressure = p_ref * r * r * k;
+                const double v = unit_flow / divisor;
+                const double static_pressure = total_pressure - density * v * v / 2.0;
+                const double unit_power = power_ref * r * r * r * k;
+                const double shaft_power = factor * unit_power + loss;
+                // x - x is 0 for a number, not a number for an infinity or NaN.
+                const bool point = (flow - flow == 0) & (total_pressure - total_pressure == 0) &
+                                   (static_pressure - static_pressure == 0) & (shaft_power - shaft_power == 0) &
+                                   (shaft_power > 0) & (flow > 0);
+                work[i] = (decltype(total)::value ? total_pressure : static_pressure) * flow;
+                input[i] = shaft_power * kPowerUnit;
+                shaft[i] = point ? shaft_power : 0.0;
+            }
+        };
+        if (category == EfficiencyCategory::total) pass(std::true_type{});
+        else pass(std::false_type{});
     }
 
 private:
@@ -109,6 +172,7 @@ private:
     Running run_;
     bool valid_ = false;
     double r_ = 0, k_ = 0, units_ = 1, area_ = 0, loss_ = 0;
+    double power_factor_ = 0, velocity_divisor_ = 0;
 };
 
 // Ceilings of drive x motor efficiency by shaft power. Both efficiencies
@@ -127,9 +191,12 @@ public:
             return;
         }
         n_ = kLevels;
-        const double ratio = largest / least;
-        for (int j = 0; j < n_; ++j) {
-            power_[j] = j + 1 == n_ ? largest : least * std::pow(ratio, static_cast<double>(j) / (n_ - 1));
+        // Levels in a geometric row, never past the largest: the search
+        // below needs them in order.
+        const double step = std::pow(largest / least, 1.0 / (n_ - 1));
+        double power = least;
+        for (int j = 0; j < n_; ++j, power *= step) {
+            power_[j] = j + 1 == n_ ? largest : std::min(power, largest);
             cap_[j] = ceiling_at(power_[j], drive, motor);
         }
     }
@@ -147,9 +214,7 @@ public:
         return cap_[lo];
     }
 
-private:
-    static constexpr int kLevels = 8;
-
+    // The ceiling at one shaft power, for every point of that power or less.
     static double ceiling_at(double shaft, Drive drive, const Motor& motor)
     {
         double d = drive == Drive::belt ? kBeltEfficiencyMax : 1.0;
@@ -166,6 +231,9 @@ private:
         }
         return d * m * (1 + 1e-6);
     }
+
+private:
+    static constexpr int kLevels = 8;
 
     std::array<double, kLevels> power_{};
     std::array<double, kLevels> cap_{};
@@ -196,42 +264,83 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
     const double h = (hi - lo) / kSteps;
     // The scan keeps the first point of the highest overall efficiency. The
     // drive and the motor only scale the fan's own efficiency down, by at
-    // most their ceiling at the point's power, so a point whose fan
-    // efficiency times that ceiling cannot reach the best efficiency known
-    // is passed over without working out the motor and belt curves (a
-    // logarithm and a power each): the point kept is the one a scan through
-    // every point keeps. The point of the highest ceiling is worked out
-    // first, so that most points are passed over.
-    std::array<double, kSteps + 1> ceiling;
-    std::array<double, kSteps + 1> shaft;  // 0 where the point has no meaning (a point's power is above 0)
-    double least = std::numeric_limits<double>::infinity(), largest = 0;
-    for (int i = 0; i <= kSteps; ++i) {
-        const auto p = curve.at(lo + i * h);
-        ceiling[i] = p ? efficiency_of(*p, category) : -1;
-        shaft[i] = p ? p->shaft_power : 0;
-        if (p) least = std::min(least, p->shaft_power), largest = std::max(largest, p->shaft_power);
+    // most their ceiling at the point's power, so only a point whose fan
+    // efficiency times that ceiling reaches the best efficiency known can be
+    // the one kept; the others are passed over without working out the
+    // motor and belt curves (a logarithm and a power each). The point kept
+    // is the one a scan through every point keeps, in whatever order the
+    // points are tried:
+    //  - the best known starts from the point of the highest fan efficiency
+    //    among every fourth;
+    //  - the ceiling at the largest power of all leaves the points near the
+    //    top of the fan's own efficiency (a product each, no division);
+    //  - ceilings at powers spread over those points' powers bound each of
+    //    them closely, and they are tried highest ceiling first, until the
+    //    ceiling falls below the best known.
+    // One point more than the scan's, so that the pass over them comes out
+    // even in pairs; the last is not used.
+    std::array<double, kSteps + 2> work;   // fan efficiency = work / input
+    std::array<double, kSteps + 2> input;
+    std::array<double, kSteps + 2> shaft;  // 0 where the point has no meaning (a point's power is above 0)
+    curve.scan(lo, h, category, work, input, shaft);
+    shaft[kSteps + 1] = 0;
+    // Four maxima side by side, each waiting on its own previous one only
+    // (the largest is the same in any order).
+    std::array<double, 4> most{};
+    for (std::size_t i = 0; i < shaft.size(); i += 2) {
+        most[i % 4] = std::max(most[i % 4], shaft[i]);
+        most[i % 4 + 1] = std::max(most[i % 4 + 1], shaft[i + 1]);
     }
-    const DriveMotorCeilings caps(least, largest, drive, motor);
+    const double largest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
     int top = -1;
-    for (int i = 0; i <= kSteps; ++i) {
+    double top_efficiency = 0;
+    for (int i = 0; i <= kSteps; i += 4) {
         if (!(shaft[i] > 0)) continue;
-        ceiling[i] *= caps.at(shaft[i]);
-        if (ceiling[i] > 0 && (top < 0 || ceiling[i] > ceiling[top])) top = i;
+        const double e = efficiency_of_parts(work[i], input[i]);
+        if (e > top_efficiency) top = i, top_efficiency = e;
     }
     // The point again (the same arithmetic gives the same point) with its
     // drive and motor.
     auto overall_at = [&](int i) -> double {
-        const auto c = chain(*curve.at(lo + i * h), category, drive, motor);
+        const auto p = curve.at(lo + i * h);
+        const auto c = p ? chain(*p, category, drive, motor) : std::nullopt;
         return c ? c->overall : -1;
     };
     const double top_value = top >= 0 ? overall_at(top) : -1;
     double known = std::max(0.0, top_value);  // the best efficiency known to be reached
+    // The first test compares work x ceiling with best known x input, with
+    // no division: the two products round by a few units in the last place,
+    // far less than the ceiling's own margin.
+    const double highest = DriveMotorCeilings::ceiling_at(largest, drive, motor);
+    struct Candidate {
+        int i;
+        double ceiling;
+    };
+    std::array<Candidate, kSteps + 1> candidates;
+    int count = 0;
+    double least_near = std::numeric_limits<double>::infinity(), largest_near = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        if (!(shaft[i] > 0) || work[i] * highest < known * input[i]) continue;
+        candidates[count++].i = i;
+        least_near = std::min(least_near, shaft[i]);
+        largest_near = std::max(largest_near, shaft[i]);
+    }
+    const DriveMotorCeilings caps(least_near, largest_near, drive, motor);
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = candidates[k].i;
+        const double ceiling = efficiency_of_parts(work[i], input[i]) * caps.at(shaft[i]);
+        if (ceiling > 0 && ceiling >= known) candidates[kept++] = {i, ceiling};
+    }
+    std::sort(candidates.begin(), candidates.begin() + kept, [](const Candidate& a, const Candidate& b) {
+        return a.ceiling > b.ceiling || (a.ceiling == b.ceiling && a.i < b.i);
+    });
     int best = -1;
     double best_value = 0;
-    for (int i = 0; i <= kSteps; ++i) {
-        if (!(ceiling[i] > 0) || ceiling[i] < known) continue;  // cannot be the first of the best
+    for (int k = 0; k < kept && candidates[k].ceiling >= known; ++k) {
+        const int i = candidates[k].i;
         const double v = i == top ? top_value : overall_at(i);
-        if (v > best_value) {
+        if (v > best_value || (v == best_value && best >= 0 && i < best)) {
             best_value = v;
             best = i;
         }

@@ -136,9 +136,9 @@ constexpr std::size_t kCurveOffsets[4] = {622, 1702, 2782, 3862};
 
 }  // namespace
 
-void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& fan)
+void decode_fan_head(std::span<const char, kFanHeadLength> head, FanRecord& fan)
 {
-    const char* b = bytes.data();
+    const char* b = head.data();
     fan.designation.assign(trim_right(std::string_view(b, 18)));
     get_array(b, 18, fan.pressure);
     get_array(b, 74, fan.power);
@@ -227,6 +227,49 @@ std::optional<std::size_t> FanArchive::find(std::string_view name, std::size_t f
         if (equal_padded(*d, name)) return n;
     }
     return std::nullopt;
+}
+
+std::optional<FanRecord> ArchiveHeads::fan(std::string_view name, std::size_t hint) const
+{
+    auto named = [&](std::size_t number) {
+        return equal_padded(trim_right(std::string_view(head(number).data(), 18)), name);
+    };
+    std::size_t number = hint >= 2 && hint <= count() && named(hint) ? hint : 0;
+    for (std::size_t n = 2; number == 0 && n <= count(); ++n)
+        if (named(n)) number = n;
+    if (number == 0) return std::nullopt;
+    FanRecord fan;
+    decode_fan_head(head(number), fan);
+    return fan;
+}
+
+namespace {
+
+// The heads are a small part of each record: a catalogue's worth of
+// archives keeps a few megabytes.
+FileMemo<std::optional<ArchiveHeads>> heads_memo(1024, 64u << 20);
+
+}  // namespace
+
+std::shared_ptr<const ArchiveHeads> archive_heads(const fs::path& path, const std::optional<FileStamp>& known)
+{
+    auto make = [&](const fs::path& p) -> Made<std::optional<ArchiveHeads>> {
+        auto file = RecordFile::open(p, kFanRecordLength, known ? &*known : nullptr);
+        if (!file) return {};
+        const std::size_t size = file->count() * kFanRecordLength;
+        if (size == 0 || size > ArchiveHeads::kMaxArchiveBytes) return {};
+        ScratchBuffer bytes(size);  // filled by the read
+        if (!file->read_all(std::span<char>(bytes.data(), size))) return {};
+        std::vector<char> heads(file->count() * kFanHeadLength);
+        for (std::size_t r = 0; r < file->count(); ++r)
+            std::memcpy(heads.data() + r * kFanHeadLength, bytes.data() + r * kFanRecordLength, kFanHeadLength);
+        const std::size_t held = heads.capacity();
+        return {ArchiveHeads(std::move(heads)), true, held + sizeof(ArchiveHeads)};
+    };
+    const auto kept = known ? heads_memo.get(path, known, make) : heads_memo.get(path, make);
+    if (!*kept) return nullptr;
+    // The same memory, seen as the heads themselves.
+    return std::shared_ptr<const ArchiveHeads>(kept, &**kept);
 }
 
 std::string archive_file_name(std::string_view name_or_code)

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/file_memo.hpp"
@@ -92,10 +94,17 @@ struct FanRecord {
 // Record bytes <-> FanRecord. Decoding never fails: any bytes make a record.
 FanRecord decode_fan_record(std::span<const char, kFanRecordLength> bytes);
 std::array<char, kFanRecordLength> encode_fan_record(const FanRecord& fan);
+// The head of a fan record: everything before the curve tables.
+inline constexpr std::size_t kFanHeadLength = 622;
+
 // Everything but the curve tables, into an existing record (its curve tables
 // are left as they are): the selection reads every fan of a series and needs
-// no curves.
-void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& fan);
+// no curves, nor do the energy figures.
+void decode_fan_head(std::span<const char, kFanHeadLength> head, FanRecord& fan);
+inline void decode_fan_head(std::span<const char, kFanRecordLength> bytes, FanRecord& fan)
+{
+    decode_fan_head(bytes.first<kFanHeadLength>(), fan);
+}
 
 // A fan archive: record 1 is the header holding the version text, records 2
 // onward are fans.
@@ -124,6 +133,41 @@ private:
     explicit FanArchive(RecordFile file) : file_(std::move(file)) {}
     RecordFile file_;
 };
+
+// The heads of every record of a fan archive, header record included. The
+// selection reads the head of every fan of a series and the energy figures
+// then ask for the heads of the fans it listed, one call each: the heads are
+// read once, in one go, and kept while the archive stays unchanged.
+class ArchiveHeads {
+public:
+    // An archive of more bytes than this is read record by record, not kept.
+    static constexpr std::size_t kMaxArchiveBytes = 64u << 20;
+
+    explicit ArchiveHeads(std::vector<char> heads) : heads_(std::move(heads)) {}
+
+    // Number of whole records, header record included.
+    std::size_t count() const { return heads_.size() / kFanHeadLength; }
+
+    // The head of record `number`, 1..count().
+    std::span<const char, kFanHeadLength> head(std::size_t number) const
+    {
+        return std::span<const char, kFanHeadLength>(heads_.data() + (number - 1) * kFanHeadLength, kFanHeadLength);
+    }
+
+    // The first fan record from record 2 on whose designation equals `name`
+    // (blank padding ignored), record `hint` first when it is one; its head
+    // decoded, the curve tables left empty.
+    std::optional<FanRecord> fan(std::string_view name, std::size_t hint) const;
+
+private:
+    std::vector<char> heads_;
+};
+
+// The heads of the fan archive at `path` (its stamp `known` when just taken);
+// empty when it cannot be opened or read whole, or is larger than
+// kMaxArchiveBytes.
+std::shared_ptr<const ArchiveHeads> archive_heads(const std::filesystem::path& path,
+                                                  const std::optional<FileStamp>& known);
 
 // The archive of a series or a fan: the data file named by the product code
 // (series, `code` without blanks) or by a designation's words.

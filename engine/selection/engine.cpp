@@ -208,49 +208,40 @@ void keep_best(std::vector<Candidate>& candidates)
     candidates = std::move(kept);
 }
 
-// The records of a fan archive. An archive of ordinary size is read in one go
-// and both passes of the selection work from memory; a very large file is
-// read record by record.
+// The records of a fan archive. The heads of an archive of ordinary size are
+// read in one go (and kept for the next call) and both passes of the
+// selection work from memory; a very large file is read record by record.
 class ArchiveRecords {
 public:
     static std::optional<ArchiveRecords> open(const DataFile& file)
     {
+        if (auto heads = archive_heads(file.path, file.stamp)) return ArchiveRecords(std::move(heads));
         auto archive = FanArchive::open(file.path, file.stamp ? &*file.stamp : nullptr);
         if (!archive) return std::nullopt;
-        ArchiveRecords records(std::move(*archive));
-        constexpr std::size_t kInMemory = 64u << 20;
-        const std::size_t size = records.count() * kFanRecordLength;
-        if (size > 0 && size <= kInMemory) {
-            auto bytes = std::make_unique<ScratchBuffer>(size);  // filled by the read
-            if (records.archive_.read_all(std::span<char>(bytes->data(), size))) records.bytes_ = std::move(bytes);
-        }
-        return records;
+        return ArchiveRecords(std::move(*archive));
     }
 
-    std::size_t count() const { return archive_.count(); }
+    std::size_t count() const { return heads_ ? heads_->count() : archive_->count(); }
 
     // The record without its curve tables, into `fan`. False past the end.
     bool read_head(std::size_t number, FanRecord& fan)
     {
-        if (!bytes_) {
-            auto full = archive_.read(number);
+        if (!heads_) {
+            auto full = archive_->read(number);
             if (!full) return false;
             fan = std::move(*full);
             return true;
         }
         if (number < 1 || number > count()) return false;
-        decode_fan_head(record(number), fan);
+        decode_fan_head(heads_->head(number), fan);
         return true;
     }
 
 private:
-    std::span<const char, kFanRecordLength> record(std::size_t number) const
-    {
-        return std::span<const char, kFanRecordLength>(bytes_->data() + (number - 1) * kFanRecordLength, kFanRecordLength);
-    }
     explicit ArchiveRecords(FanArchive archive) : archive_(std::move(archive)) {}
-    FanArchive archive_;
-    std::unique_ptr<ScratchBuffer> bytes_;  // every record, or empty when read record by record
+    explicit ArchiveRecords(std::shared_ptr<const ArchiveHeads> heads) : heads_(std::move(heads)) {}
+    std::optional<FanArchive> archive_;         // read record by record when there are no heads
+    std::shared_ptr<const ArchiveHeads> heads_;  // every record's head
 };
 
 }  // namespace

@@ -153,3 +153,59 @@ TEST(EnergyAbi, RewrittenFactsFileIsReadAgain)
     fs::remove(dir.path() / "FAM-R.NRG");
     EXPECT_EQ(drive(), 0);
 }
+
+// The fan heads a selection read are kept for the energy figures while the
+// archive is unchanged: an archive rewritten after the selection, even with
+// its size and modification time as before, gives the figures of the new
+// record, and a fan moved to another record is found by its name.
+TEST(EnergyAbi, ArchiveRewrittenAfterTheSelectionIsReadAgain)
+{
+    namespace fs = std::filesystem;
+    talvero::test::DataDir dir;
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto archive = [&](std::vector<talvero::FanRecord> fans) {
+        dir.write_archive("FAM-R.DAT", "V1", fans);
+        fs::last_write_time(dir.path() / "FAM-R.DAT", old_time);
+        fs::last_write_time(dir.path(), old_time);
+    };
+    const talvero::FanRecord plain = talvero::test::sample_fan("FAM 400 R");
+    talvero::FanRecord lossy = plain;
+    lossy.param[72] = 100;  // 100 W of speed-proportional loss
+    const talvero::FanRecord other = talvero::test::sample_fan("FAM 315 R");
+    archive({plain, other});
+    dir.write_lines("FAM-R.NRG", {"fan_type = backward_curved_housed", "measurement_category = D", "drive = direct",
+                                  "motor = 90"});
+    fs::last_write_time(dir.path() / "FAM-R.NRG", old_time);
+    fs::last_write_time(dir.path(), old_time);
+
+    Library lib;
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    auto* multi = reinterpret_cast<MultiFansFn*>(dlsym(lib.handle, "GET_CALCULATION_MULTIFANS"));
+    auto* energy = reinterpret_cast<EnergyFn*>(dlsym(lib.handle, "GET_ENERGY_FIGURES"));
+    ASSERT_TRUE(multi && energy);
+    FanResult fan = select_one(multi);
+    ASSERT_EQ(std::string(fan.designation, 9), "FAM 400 R");
+    ASSERT_EQ(fan.record, 2);
+    const int32_t ducted = 2;
+    auto bep_flow = [&] {
+        EnergyFigures f{};
+        energy(&fan, &ducted, &f);
+        EXPECT_EQ(f.code, 0);
+        EXPECT_EQ(f.ecodesign_status, TALVERO_ENERGY_OK);
+        return f.bep_flow;
+    };
+    const double first = bep_flow();
+    EXPECT_EQ(bep_flow(), first);
+
+    // The same size, the same time: only the status-change time tells.
+    archive({lossy, other});
+    const double with_loss = bep_flow();
+    EXPECT_GT(with_loss, first);  // the loss moves the optimum to the right
+    // The fan now at record 3: the record number misleads, the name decides.
+    archive({other, lossy});
+    EXPECT_EQ(bep_flow(), with_loss);
+    archive({other});
+    EnergyFigures gone{};
+    energy(&fan, &ducted, &gone);
+    EXPECT_EQ(gone.code, TALVERO_E_FAN);
+}

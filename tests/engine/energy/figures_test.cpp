@@ -151,17 +151,20 @@ TEST(BestEfficiencyPoint, ShortCutKeepsThePointOfTheFullScan)
     int compared = 0;
     // Shaft powers from a few watts to past the 185 kW where the IE3 curve
     // turns constant; direct and belt drives; total and static; a power
-    // curve that flattens (a wide plateau of near-equal points).
+    // curve that flattens (a wide plateau of near-equal points); a record
+    // without an outlet area (no velocity pressure comes off).
     for (double speed : {400.0, 1450.0, 2900.0})
         for (float power_factor : {0.05f, 1.0f, 60.0f, 300.0f})
             for (Drive drive : {Drive::direct, Drive::belt})
                 for (const Motor& motor : {kMotor90, ie3})
                     for (auto category : {EfficiencyCategory::total, EfficiencyCategory::static_})
-                        for (bool flat : {false, true}) {
+                        for (int shape : {0, 1, 2}) {
+                            const bool flat = shape == 1;
                             FanRecord f = fan();
                             f.param[6] = power_factor;
                             f.param[72] = 30;
                             if (flat) f.power = {0.5, 0.1, 0, 0, 0};
+                            if (shape == 2) f.outlet_area = 0;
                             const Running run = at(speed, 1.2, category == EfficiencyCategory::static_);
                             const auto expected = plain(f, run, category, drive, motor);
                             const auto bep = best_efficiency_point(f, run, category, drive, motor);
@@ -169,7 +172,7 @@ TEST(BestEfficiencyPoint, ShortCutKeepsThePointOfTheFullScan)
                             if (!bep) continue;
                             EXPECT_EQ(bep->point.flow, *expected)
                                 << speed << " rpm, power x" << power_factor << ", drive " << int(drive) << ", "
-                                << motor.name << (flat ? ", flat" : "");
+                                << motor.name << (flat ? ", flat" : "") << (shape == 2 ? ", no outlet area" : "");
                             ++compared;
                         }
     EXPECT_GT(compared, 150);

@@ -42,6 +42,23 @@ std::size_t count(const std::string& text, const std::string& what)
     return n;
 }
 
+// The straight pieces an SVG draws: a line or path element counts one, a
+// polyline one per pair of neighbouring points (a curve is one polyline).
+std::size_t pieces(const std::string& svg)
+{
+    std::size_t n = count(svg, "<path") + count(svg, "<line ");
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        const std::size_t from = svg.find("points=\"", at);
+        const std::size_t to = from == std::string::npos ? from : svg.find('"', from + 8);
+        if (to == std::string::npos) break;
+        std::istringstream points(svg.substr(from + 8, to - from - 8));
+        std::size_t vertices = 0;
+        for (std::string xy; points >> xy;) ++vertices;
+        if (vertices > 1) n += vertices - 1;
+    }
+    return n;
+}
+
 const std::vector<std::string> kDuty = {"chart", "CBK 710 R", "--flow", "10000", "--pressure", "500"};
 
 std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
@@ -74,7 +91,7 @@ TEST(CliChart, WritesTheChartAsSvg)
         EXPECT_NE(svg.find(c.pressure_caption), std::string::npos) << c.pressure_caption;
         EXPECT_NE(svg.find(c.power_caption), std::string::npos) << c.power_caption;
         EXPECT_NE(svg.find("x1000"), std::string::npos);
-        EXPECT_GT(count(svg, "<polyline") + count(svg, "<path") + count(svg, "<line"), 300u);
+        EXPECT_GT(pieces(svg), 300u);
     }
 }
 
