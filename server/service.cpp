@@ -116,11 +116,10 @@ struct ProblemError {
 };
 
 // A library failure as the client's problem.
-Problem from_failure(const cli::Failure& f, const std::string& designation)
+Problem from_failure(const cli::Failure& f)
 {
     if (f.code == TALVERO_E_NO_FAN) return {422, "no-operating-point", "No operating point", f.what(), "flow"};
     if (f.code == 103 || f.code == 104) return {404, "unknown-fan", "Unknown fan", f.what(), "designation"};
-    (void)designation;
     return {422, "not-computed", "Not computed", f.what(), ""};
 }
 
@@ -422,7 +421,7 @@ struct Service::Impl {
             } catch (const cli::UsageError& e) {
                 send_problem(res, bad_request(e.what()), req.path);
             } catch (const cli::Failure& e) {
-                send_problem(res, from_failure(e, ""), req.path);
+                send_problem(res, from_failure(e), req.path);
             }
         });
     }
