@@ -9,6 +9,7 @@
 #include "cli.hpp"
 #include "duty_args.hpp"
 #include "energy.hpp"
+#include "results.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -25,6 +26,38 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     const Format format = parse_format(args.get_or("format", "table"));
     const DutyArgs duty = read_duty(args);
 
+    const FanPoint fan = fan_point(designation, duty);
+    if (format == Format::Json) {
+        context.out << fan_json(fan);
+    } else {
+        if (format == Format::Table) context.out << designation << "\n\n";
+        fan.point.print(context.out, format);
+        context.out << "\n";
+        fan.spectrum.print(context.out, format);
+        context.out << "\n";
+        fan.energy.print(context.out, format);
+    }
+    return 0;
+}
+
+const Register registration{
+    {"fan", "operating point and sound spectrum of one fan",
+     std::string("usage: talvero fan \"DESIGNATION\" --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
+                 "Computes the operating point of one fan (for example \"FAM 400 R\") for the duty:\n"
+                 "pressures, density, speed, shaft and motor power, efficiency, and the outlet and\n"
+                 "inlet sound power with its eight octave bands, and the energy figures: the EU\n"
+                 "ecodesign grade at the best-efficiency point (Regulation (EU) 2024/1834) and the Fan\n"
+                 "Energy Index at the duty (ANSI/AMCA 208), each with the inputs it used.\n\n"
+                 "options:\n") +
+         kDutyHelp +
+         "  --format table|csv|json   output form (default table)\n\n"
+         "exit codes: 0 computed, 2 bad arguments, 3 the library's reason on stderr\n",
+     run_fan}};
+
+}  // namespace
+
+FanPoint fan_point(const std::string& designation, const DutyArgs& duty)
+{
     std::array<double, TALVERO_FANALONE_LEN> out{};
     const auto name = name_field(designation);
     int32_t zero = 0;
@@ -34,10 +67,12 @@ int run_fan(const std::vector<std::string>& words, Context& context)
         const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
         std::string message = selection_message(c == code ? c : 0, designation);
         if (c == TALVERO_E_NO_FAN) message += "\n(no operating point for this duty, or one outside the fan's limits)";
-        throw Failure(message);
+        throw Failure(message, c == code ? c : 0);
     }
 
-    Table point;
+    FanPoint result;
+    result.designation = designation;
+    Table& point = result.point;
     point.columns = {"quantity", "value", "unit"};
     point.numeric = {false, true, false};
     // Each value with the decimals an engineer reads it to.
@@ -66,9 +101,9 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     EnergyFigures energy_data{};
     energy_data.code = selected_code == 0 && selected[0].designation[0] != '\0' ? 0 : TALVERO_E_NO_FAN;
     if (energy_data.code == 0) energy_data = energy_figures(selected[0], static_cast<int32_t>(duty.duty.outlet));
-    const Table energy = energy_table(energy_data);
+    result.energy = energy_table(energy_data);
 
-    Table spectrum;
+    Table& spectrum = result.spectrum;
     spectrum.columns = {"band Hz", "outlet dB", "inlet dB"};
     spectrum.numeric = {true, true, true};
     static constexpr const char* kBands[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
@@ -76,41 +111,21 @@ int run_fan(const std::vector<std::string>& words, Context& context)
         spectrum.rows.push_back({kBands[m], decimal_text(out[TALVERO_FA_OUTLET_BANDS + m], 1),
                                  decimal_text(out[TALVERO_FA_INLET_BANDS + m], 1)});
 
-    if (format == Format::Json) {
-        std::ostringstream a, b, e;
-        point.print(a, format);
-        spectrum.print(b, format);
-        energy.print(e, format);
-        std::string pa = a.str(), sb = b.str(), en = e.str();
-        while (!pa.empty() && pa.back() == '\n') pa.pop_back();
-        while (!sb.empty() && sb.back() == '\n') sb.pop_back();
-        while (!en.empty() && en.back() == '\n') en.pop_back();
-        context.out << "{\"fan\": \"" << json_escape(designation) << "\",\n\"operating_point\": " << pa
-                    << ",\n\"spectrum\": " << sb << ",\n\"energy\": " << en << "}\n";
-    } else {
-        if (format == Format::Table) context.out << designation << "\n\n";
-        point.print(context.out, format);
-        context.out << "\n";
-        spectrum.print(context.out, format);
-        context.out << "\n";
-        energy.print(context.out, format);
-    }
-    return 0;
+    return result;
 }
 
-const Register registration{
-    {"fan", "operating point and sound spectrum of one fan",
-     std::string("usage: talvero fan \"DESIGNATION\" --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
-                 "Computes the operating point of one fan (for example \"FAM 400 R\") for the duty:\n"
-                 "pressures, density, speed, shaft and motor power, efficiency, and the outlet and\n"
-                 "inlet sound power with its eight octave bands, and the energy figures: the EU\n"
-                 "ecodesign grade at the best-efficiency point (Regulation (EU) 2024/1834) and the Fan\n"
-                 "Energy Index at the duty (ANSI/AMCA 208), each with the inputs it used.\n\n"
-                 "options:\n") +
-         kDutyHelp +
-         "  --format table|csv|json   output form (default table)\n\n"
-         "exit codes: 0 computed, 2 bad arguments, 3 the library's reason on stderr\n",
-     run_fan}};
+std::string fan_json(const FanPoint& fan)
+{
+    std::ostringstream a, b, e;
+    fan.point.print(a, Format::Json);
+    fan.spectrum.print(b, Format::Json);
+    fan.energy.print(e, Format::Json);
+    std::string pa = a.str(), sb = b.str(), en = e.str();
+    while (!pa.empty() && pa.back() == '\n') pa.pop_back();
+    while (!sb.empty() && sb.back() == '\n') sb.pop_back();
+    while (!en.empty() && en.back() == '\n') en.pop_back();
+    return "{\"fan\": \"" + json_escape(fan.designation) + "\",\n\"operating_point\": " + pa + ",\n\"spectrum\": " + sb +
+           ",\n\"energy\": " + en + "}\n";
+}
 
-}  // namespace
 }  // namespace talvero::cli
