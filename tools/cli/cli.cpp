@@ -18,9 +18,8 @@ namespace talvero::cli {
 
 namespace {
 
-// Results printed as "nan" or "inf" since the command started: the command
-// then ends with exit code 3 instead of reporting success.
-int non_finite_results = 0;
+// Per thread: the web service runs several requests at once.
+thread_local int non_finite_results = 0;
 
 void note(double value)
 {
@@ -28,6 +27,9 @@ void note(double value)
 }
 
 }  // namespace
+
+int non_finite_count() { return non_finite_results; }
+void reset_non_finite() { non_finite_results = 0; }
 
 Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& flags)
 {
@@ -333,8 +335,8 @@ std::map<std::string, Command>& registry()
     return commands;
 }
 
-// The library reads "<current directory>/TALVERO_IT". To point it at any
-// folder, work from a private directory whose TALVERO_IT links there.
+}  // namespace
+
 void use_data_dir(const std::string& dir)
 {
     namespace fs = std::filesystem;
@@ -362,6 +364,8 @@ void use_data_dir(const std::string& dir)
     } cleanup;
     cleanup.path = work;
 }
+
+namespace {
 
 void print_overview(std::ostream& out)
 {

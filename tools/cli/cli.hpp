@@ -19,9 +19,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A failure the library reported: printed as is, exit code 3.
+// A failure the library reported: printed as is, exit code 3. `code` is the
+// library's outcome code when it gave one (103 no archive, 104 no such fan,
+// 105 no operating point), so that a caller can tell them apart.
 struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Failure(const std::string& what, int library_code = 0) : std::runtime_error(what), code(library_code) {}
+    int code = 0;
 };
 
 // "--name value" options, "--flag" switches and positional words.
@@ -100,6 +103,17 @@ std::string json_escape(const std::string& text);
 std::string format_number(double value);
 // Fixed number of decimals, rounded half away from zero.
 std::string format_fixed(double value, int decimals);
+
+// Results written as "nan" or "inf" by this thread since the last reset: a
+// command, or a request of the web service, that met one reports a failure
+// instead of success.
+int non_finite_count();
+void reset_non_finite();
+
+// Makes `dir` the data folder: the library reads "<current directory>/
+// TALVERO_IT", so the process moves to a private folder whose TALVERO_IT
+// links there. Throws UsageError when it is not a folder.
+void use_data_dir(const std::string& dir);
 
 // The folder the tool was started in (--data-dir works from another one);
 // files the user names are relative to it.

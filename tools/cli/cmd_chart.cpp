@@ -21,6 +21,7 @@
 #include "chart/chart.hpp"
 #include "cli.hpp"
 #include "core/write_file.hpp"
+#include "drawn.hpp"
 #include "duty_args.hpp"
 #include "print/reports.hpp"
 #include "talvero/talvero.h"
@@ -156,6 +157,35 @@ int run_chart(const std::vector<std::string>& given, Context& context)
     if (const QString reason = soral::unwritable_reason(output_file); !reason.isEmpty())
         throw Failure("cannot write " + *output + ": " + reason.toStdString());
 
+    const QByteArray bytes = chart_bytes(designation, duty, bilog, us, ext);
+    if (const QString error = soral::write_whole_file(output_file, bytes); !error.isEmpty())
+        throw Failure("cannot write " + *output + ": " + error.toStdString());
+    context.out << "wrote " << *output << "\n";
+    return 0;
+}
+
+const char* const kChartHelp =
+    "usage: talvero chart \"DESIGNATION\" --flow Q --pressure P [duty options] [--linear] [--us-units]\n"
+    "                     -o FILE.svg|FILE.png|FILE.pdf\n\n"
+    "Draws the performance chart of one fan with its working point at the duty: speed curves,\n"
+    "lines of constant power, sound power level and efficiency, the system curve through the\n"
+    "working point and the limits of the recommended range.\n\n"
+    "  --linear      linear scales with the origin in view (default: bilogarithmic)\n"
+    "  --us-units    flow in cfm, pressure in in wg, power in hp\n"
+    "  -o FILE       the file to write; its extension chooses SVG, PNG or PDF. It is written whole\n"
+    "                or not at all: an existing file is replaced only on success and keeps its\n"
+    "                permissions, a symbolic link is itself replaced, a folder or device is refused\n\n"
+    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
+    "            3 unknown fan, no working point, or the file cannot be written (an existing one is\n"
+    "            kept; the message says why)\n";
+
+const Register reg{{"chart", "performance chart of one fan as SVG, PNG or PDF",
+                    std::string(kChartHelp) + "\n" + kDutyHelp, run_chart}};
+
+}  // namespace
+
+QByteArray chart_bytes(const std::string& designation, const DutyArgs& duty, bool bilog, bool us, const std::string& ext)
+{
     std::array<double, TALVERO_FANALONE_LEN> out{};
     const auto name = name_field(designation);
     int32_t zero = 0;
@@ -163,7 +193,7 @@ int run_chart(const std::vector<std::string>& given, Context& context)
     const double code = out[TALVERO_FA_CODE];
     if (code != 0) {
         const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
-        throw Failure(selection_message(c == code ? c : 0, designation));
+        throw Failure(selection_message(c == code ? c : 0, designation), c == code ? c : 0);
     }
     const QByteArray record = read_record(designation);
 
@@ -260,30 +290,8 @@ int run_chart(const std::vector<std::string>& given, Context& context)
         }
         ok = ok && soral::offer::is_whole_pdf(bytes.data());
     }
-    if (!ok) throw Failure("cannot write " + *output + ": the chart could not be drawn");
-    if (const QString error = soral::write_whole_file(output_file, bytes.data()); !error.isEmpty())
-        throw Failure("cannot write " + *output + ": " + error.toStdString());
-    context.out << "wrote " << *output << "\n";
-    return 0;
+    if (!ok) throw Failure(designation + ": the chart could not be drawn");
+    return bytes.data();
 }
 
-const char* const kChartHelp =
-    "usage: talvero chart \"DESIGNATION\" --flow Q --pressure P [duty options] [--linear] [--us-units]\n"
-    "                     -o FILE.svg|FILE.png|FILE.pdf\n\n"
-    "Draws the performance chart of one fan with its working point at the duty: speed curves,\n"
-    "lines of constant power, sound power level and efficiency, the system curve through the\n"
-    "working point and the limits of the recommended range.\n\n"
-    "  --linear      linear scales with the origin in view (default: bilogarithmic)\n"
-    "  --us-units    flow in cfm, pressure in in wg, power in hp\n"
-    "  -o FILE       the file to write; its extension chooses SVG, PNG or PDF. It is written whole\n"
-    "                or not at all: an existing file is replaced only on success and keeps its\n"
-    "                permissions, a symbolic link is itself replaced, a folder or device is refused\n\n"
-    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
-    "            3 unknown fan, no working point, or the file cannot be written (an existing one is\n"
-    "            kept; the message says why)\n";
-
-const Register reg{{"chart", "performance chart of one fan as SVG, PNG or PDF",
-                    std::string(kChartHelp) + "\n" + kDutyHelp, run_chart}};
-
-}  // namespace
 }  // namespace talvero::cli

@@ -10,6 +10,7 @@
 #include "cli.hpp"
 #include "duty_args.hpp"
 #include "energy.hpp"
+#include "results.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -28,107 +29,20 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     const DutyArgs duty = read_duty(args);
     const std::optional<acoustics::Listener> listener = read_listener(args);
 
-    std::array<double, TALVERO_FANALONE_LEN> out{};
-    const auto name = name_field(designation);
-    int32_t zero = 0;
-    GET_CALCULATION_FANALONE(&zero, &zero, &duty.duty, name.data(), &zero, &zero, out.data());
-    const double code = out[TALVERO_FA_CODE];
-    if (code != 0) {
-        const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
-        std::string message = selection_message(c == code ? c : 0, designation);
-        if (c == TALVERO_E_NO_FAN) message += "\n(no operating point for this duty, or one outside the fan's limits)";
-        throw Failure(message);
-    }
-
-    Table point;
-    point.columns = {"quantity", "value", "unit"};
-    point.numeric = {false, true, false};
-    // Each value with the decimals an engineer reads it to.
-    auto row = [&](const char* what, double value, int decimals, const char* unit) {
-        point.rows.push_back({what, decimal_text(value, decimals), unit});
-    };
-    row("volume flow", out[TALVERO_FA_FLOW], 2, "m3/h");
-    row("static pressure", out[TALVERO_FA_STATIC_PRESSURE], 1, "Pa");
-    row("total pressure", out[TALVERO_FA_TOTAL_PRESSURE], 1, "Pa");
-    row("dynamic pressure", out[TALVERO_FA_TOTAL_PRESSURE] - out[TALVERO_FA_STATIC_PRESSURE], 1, "Pa");
-    row("air density", out[TALVERO_FA_DENSITY], 5, "kg/m3");
-    row("fan speed", out[TALVERO_FA_SPEED], 0, "rpm");
-    row("shaft power", out[TALVERO_FA_ABSORBED_POWER], 3, "kW");
-    row("motor power", out[TALVERO_FA_MOTOR_POWER], 3, "kW");
-    row("total efficiency", out[TALVERO_FA_EFFICIENCY] * 100, 1, "%");
-    row("outlet LwA", out[TALVERO_FA_OUTLET_LWA], 1, "dBA");
-    row("outlet Lw", out[TALVERO_FA_OUTLET_LW], 1, "dB");
-    row("inlet LwA", out[TALVERO_FA_INLET_LWA], 1, "dBA");
-    row("inlet Lw", out[TALVERO_FA_INLET_LW], 1, "dB");
-
-    // The sound pressure where the listener stands: the same distance term
-    // on the overall, the A-weighted and every band level of each side.
-    Table pressure;
-    if (listener) {
-        acoustics::Levels outlet_power{out[TALVERO_FA_OUTLET_LW], out[TALVERO_FA_OUTLET_LWA]};
-        acoustics::Levels inlet_power{out[TALVERO_FA_INLET_LW], out[TALVERO_FA_INLET_LWA]};
-        for (std::size_t m = 0; m < 8; ++m) {
-            outlet_power[2 + m] = out[TALVERO_FA_OUTLET_BANDS + m];
-            inlet_power[2 + m] = out[TALVERO_FA_INLET_BANDS + m];
-        }
-        const acoustics::Levels outlet_lp = acoustics::pressure_levels(outlet_power, *listener);
-        const acoustics::Levels inlet_lp = acoustics::pressure_levels(inlet_power, *listener);
-        row("listener distance", listener->distance, 2, "m");
-        row("directivity factor Q", listener->directivity, 2, "");
-        row("room constant (0: free field)", listener->room_constant, 1, "m2");
-        row("distance term", acoustics::distance_term(*listener), 2, "dB");
-        row("outlet LpA", outlet_lp[1], 1, "dBA");
-        row("outlet Lp", outlet_lp[0], 1, "dB");
-        row("inlet LpA", inlet_lp[1], 1, "dBA");
-        row("inlet Lp", inlet_lp[0], 1, "dB");
-        pressure.columns = {"band Hz", "outlet Lp dB", "inlet Lp dB"};
-        pressure.numeric = {true, true, true};
-        static constexpr const char* kHz[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
-        for (std::size_t m = 0; m < 8; ++m)
-            pressure.rows.push_back({kHz[m], decimal_text(outlet_lp[2 + m], 1), decimal_text(inlet_lp[2 + m], 1)});
-    }
-
-    // The energy figures need the fan's selection record: the same duty run
-    // on the one fan.
-    std::vector<FanResult> selected(TALVERO_MULTIFAN_RESULTS);
-    double selected_code = -1;
-    GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &selected_code, selected.data());
-    EnergyFigures energy_data{};
-    energy_data.code = selected_code == 0 && selected[0].designation[0] != '\0' ? 0 : TALVERO_E_NO_FAN;
-    if (energy_data.code == 0) energy_data = energy_figures(selected[0], static_cast<int32_t>(duty.duty.outlet));
-    const Table energy = energy_table(energy_data);
-
-    Table spectrum;
-    spectrum.columns = {"band Hz", "outlet dB", "inlet dB"};
-    spectrum.numeric = {true, true, true};
-    static constexpr const char* kBands[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
-    for (std::size_t m = 0; m < 8; ++m)
-        spectrum.rows.push_back({kBands[m], decimal_text(out[TALVERO_FA_OUTLET_BANDS + m], 1),
-                                 decimal_text(out[TALVERO_FA_INLET_BANDS + m], 1)});
-
+    const FanPoint fan = fan_point(designation, duty, listener);
     if (format == Format::Json) {
-        const auto json = [&](const Table& t) {
-            std::ostringstream o;
-            t.print(o, format);
-            std::string text = o.str();
-            while (!text.empty() && text.back() == '\n') text.pop_back();
-            return text;
-        };
-        context.out << "{\"fan\": \"" << json_escape(designation) << "\",\n\"operating_point\": " << json(point)
-                    << ",\n\"spectrum\": " << json(spectrum);
-        if (listener) context.out << ",\n\"sound_pressure\": " << json(pressure);
-        context.out << ",\n\"energy\": " << json(energy) << "}\n";
+        context.out << fan_json(fan);
     } else {
         if (format == Format::Table) context.out << designation << "\n\n";
-        point.print(context.out, format);
+        fan.point.print(context.out, format);
         context.out << "\n";
-        spectrum.print(context.out, format);
+        fan.spectrum.print(context.out, format);
         context.out << "\n";
-        if (listener) {
-            pressure.print(context.out, format);
+        if (!fan.pressure.rows.empty()) {
+            fan.pressure.print(context.out, format);
             context.out << "\n";
         }
-        energy.print(context.out, format);
+        fan.energy.print(context.out, format);
     }
     return 0;
 }
@@ -152,4 +66,106 @@ const Register registration{
      run_fan}};
 
 }  // namespace
+
+FanPoint fan_point(const std::string& designation, const DutyArgs& duty,
+                   const std::optional<acoustics::Listener>& listener)
+{
+    std::array<double, TALVERO_FANALONE_LEN> out{};
+    const auto name = name_field(designation);
+    int32_t zero = 0;
+    GET_CALCULATION_FANALONE(&zero, &zero, &duty.duty, name.data(), &zero, &zero, out.data());
+    const double code = out[TALVERO_FA_CODE];
+    if (code != 0) {
+        const int c = std::isfinite(code) && std::abs(code) < 1e6 ? static_cast<int>(code) : 0;
+        std::string message = selection_message(c == code ? c : 0, designation);
+        if (c == TALVERO_E_NO_FAN) message += "\n(no operating point for this duty, or one outside the fan's limits)";
+        throw Failure(message, c == code ? c : 0);
+    }
+
+    FanPoint result;
+    result.designation = designation;
+    Table& point = result.point;
+    point.columns = {"quantity", "value", "unit"};
+    point.numeric = {false, true, false};
+    // Each value with the decimals an engineer reads it to.
+    auto row = [&](const char* what, double value, int decimals, const char* unit) {
+        point.rows.push_back({what, decimal_text(value, decimals), unit});
+    };
+    row("volume flow", out[TALVERO_FA_FLOW], 2, "m3/h");
+    row("static pressure", out[TALVERO_FA_STATIC_PRESSURE], 1, "Pa");
+    row("total pressure", out[TALVERO_FA_TOTAL_PRESSURE], 1, "Pa");
+    row("dynamic pressure", out[TALVERO_FA_TOTAL_PRESSURE] - out[TALVERO_FA_STATIC_PRESSURE], 1, "Pa");
+    row("air density", out[TALVERO_FA_DENSITY], 5, "kg/m3");
+    row("fan speed", out[TALVERO_FA_SPEED], 0, "rpm");
+    row("shaft power", out[TALVERO_FA_ABSORBED_POWER], 3, "kW");
+    row("motor power", out[TALVERO_FA_MOTOR_POWER], 3, "kW");
+    row("total efficiency", out[TALVERO_FA_EFFICIENCY] * 100, 1, "%");
+    row("outlet LwA", out[TALVERO_FA_OUTLET_LWA], 1, "dBA");
+    row("outlet Lw", out[TALVERO_FA_OUTLET_LW], 1, "dB");
+    row("inlet LwA", out[TALVERO_FA_INLET_LWA], 1, "dBA");
+    row("inlet Lw", out[TALVERO_FA_INLET_LW], 1, "dB");
+
+    // The sound pressure where the listener stands: the same distance term
+    // on the overall, the A-weighted and every band level of each side.
+    if (listener) {
+        acoustics::Levels outlet_power{out[TALVERO_FA_OUTLET_LW], out[TALVERO_FA_OUTLET_LWA]};
+        acoustics::Levels inlet_power{out[TALVERO_FA_INLET_LW], out[TALVERO_FA_INLET_LWA]};
+        for (std::size_t m = 0; m < 8; ++m) {
+            outlet_power[2 + m] = out[TALVERO_FA_OUTLET_BANDS + m];
+            inlet_power[2 + m] = out[TALVERO_FA_INLET_BANDS + m];
+        }
+        const acoustics::Levels outlet_lp = acoustics::pressure_levels(outlet_power, *listener);
+        const acoustics::Levels inlet_lp = acoustics::pressure_levels(inlet_power, *listener);
+        row("listener distance", listener->distance, 2, "m");
+        row("directivity factor Q", listener->directivity, 2, "");
+        row("room constant (0: free field)", listener->room_constant, 1, "m2");
+        row("distance term", acoustics::distance_term(*listener), 2, "dB");
+        row("outlet LpA", outlet_lp[1], 1, "dBA");
+        row("outlet Lp", outlet_lp[0], 1, "dB");
+        row("inlet LpA", inlet_lp[1], 1, "dBA");
+        row("inlet Lp", inlet_lp[0], 1, "dB");
+        Table& pressure = result.pressure;
+        pressure.columns = {"band Hz", "outlet Lp dB", "inlet Lp dB"};
+        pressure.numeric = {true, true, true};
+        static constexpr const char* kHz[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
+        for (std::size_t m = 0; m < 8; ++m)
+            pressure.rows.push_back({kHz[m], decimal_text(outlet_lp[2 + m], 1), decimal_text(inlet_lp[2 + m], 1)});
+    }
+
+    // The energy figures need the fan's selection record: the same duty run
+    // on the one fan.
+    std::vector<FanResult> selected(TALVERO_MULTIFAN_RESULTS);
+    double selected_code = -1;
+    GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &selected_code, selected.data());
+    EnergyFigures energy_data{};
+    energy_data.code = selected_code == 0 && selected[0].designation[0] != '\0' ? 0 : TALVERO_E_NO_FAN;
+    if (energy_data.code == 0) energy_data = energy_figures(selected[0], static_cast<int32_t>(duty.duty.outlet));
+    result.energy = energy_table(energy_data);
+
+    Table& spectrum = result.spectrum;
+    spectrum.columns = {"band Hz", "outlet dB", "inlet dB"};
+    spectrum.numeric = {true, true, true};
+    static constexpr const char* kBands[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
+    for (std::size_t m = 0; m < 8; ++m)
+        spectrum.rows.push_back({kBands[m], decimal_text(out[TALVERO_FA_OUTLET_BANDS + m], 1),
+                                 decimal_text(out[TALVERO_FA_INLET_BANDS + m], 1)});
+
+    return result;
+}
+
+std::string fan_json(const FanPoint& fan)
+{
+    const auto json = [](const Table& t) {
+        std::ostringstream o;
+        t.print(o, Format::Json);
+        std::string text = o.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    std::string out = "{\"fan\": \"" + json_escape(fan.designation) + "\",\n\"operating_point\": " + json(fan.point) +
+                      ",\n\"spectrum\": " + json(fan.spectrum);
+    if (!fan.pressure.rows.empty()) out += ",\n\"sound_pressure\": " + json(fan.pressure);
+    return out + ",\n\"energy\": " + json(fan.energy) + "}\n";
+}
+
 }  // namespace talvero::cli

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@
 #include "core/selection_state.hpp"
 #include "core/testi.hpp"
 #include "core/write_file.hpp"
+#include "drawn.hpp"
 #include "duty_args.hpp"
 #include "headless.hpp"
 #include "print/reports.hpp"
@@ -159,28 +162,19 @@ void select_fan(const std::string& designation, CollectedMessages& sink)
     GET_CALCULATION_FANALONE(&zero, &zero, &duty, name.data(), &zero, &zero, out.data());
     const double code = out[TALVERO_FA_CODE];
     const int c = std::isfinite(code) && std::abs(code) < 1e6 && code == std::trunc(code) ? static_cast<int>(code) : 0;
-    if (c == 103 || c == 104) throw Failure(selection_message(c, designation));
+    if (c == 103 || c == 104) throw Failure(selection_message(c, designation), c);
     std::string message = designation + " has no operating point at this duty";
     if (c != 0)
         message += " (" + selection_message(c, designation) + ")";
     else if (!sink.said.empty())
         message += " (" + sink.joined() + ")";
-    throw Failure(message);
+    throw Failure(message, TALVERO_E_NO_FAN);
 }
 
-// Writes the job to `output` (relative to the folder the tool started in),
-// whole or not at all: a failed print leaves neither a partial nor an empty
-// file, and an existing file is replaced only on success.
 // The file the user named, relative to the folder the tool started in.
 QString output_file(const std::string& output)
 {
     return QString::fromStdString((start_directory() / fs::path(output)).string());
-}
-
-void write_pdf(const soral::offer::ReportJob& job, const soral::offer::PrintOptions& options, const std::string& output)
-{
-    const QString failed = soral::offer::report_to_pdf(job, output_file(output), options);
-    if (!failed.isEmpty()) throw Failure("cannot write " + output + ": " + failed.toStdString());
 }
 
 // Qt's own messages go to the error stream, save the one about a missing
@@ -196,38 +190,111 @@ int run_report(const std::vector<std::string>& given, Context& context)
 {
     std::vector<std::string> words;
     for (const std::string& w : given) words.push_back(w == "-o" ? "--output" : w);
-    std::vector<std::string> flags = duty_flags();
-    flags.insert(flags.end(), {"us-units", "metric"});
-    Args args(words, flags);
-    std::vector<std::string> known = duty_options();
-    known.insert(known.end(), {"output", "customer", "project", "reference", "notes", "language", "us-units", "metric",
-                               "section", "poles", "frequency", "bearing-life", "speed-change", "centre-distance",
-                               "drive"});
-    known.insert(known.end(), listener_options().begin(), listener_options().end());
-    args.reject_unknown(known);
+    Args args(words, report_flags());
+    args.reject_unknown(report_options());
     if (args.positional().size() != 2)
         throw UsageError("give the report (datasheet, curves or belt) and one fan designation, for example\n"
                          "  talvero report datasheet \"CBK 710 R\" --flow 10000 --pressure 500 -o sheet.pdf");
     const std::string kind = args.positional()[0];
-    if (kind != "datasheet" && kind != "curves" && kind != "belt")
-        throw UsageError("the report is datasheet, curves or belt, not \"" + printable(kind) + "\"");
     const std::string designation = trimmed(args.positional()[1]);
-    name_field(designation);  // 1 to 15 characters
     const auto output = args.get("output");
-    if (!output || output->empty()) throw UsageError("give the file to write with -o FILE.pdf");
-    {
+    check_report_args(args, kind, designation, [&] {
+        if (!output || output->empty()) throw UsageError("give the file to write with -o FILE.pdf");
         std::string ext = fs::path(*output).extension().string();
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext != ".pdf") throw UsageError("-o FILE must end in .pdf");
-    }
+    });
+    // A folder, a device or a read-only file is refused before the work.
+    if (const QString reason = soral::unwritable_reason(output_file(*output)); !reason.isEmpty())
+        throw Failure("cannot write " + *output + ": " + reason.toStdString());
+    const std::vector<std::string> notes = print_report(args, kind, designation, output_file(*output), *output);
+    for (const std::string& note : notes) context.err << "talvero: note: " << note << "\n";
+    context.out << "wrote " << *output << "\n";
+    return 0;
+}
+
+const char* const kReportHelp =
+    "usage: talvero report datasheet|curves|belt \"DESIGNATION\" --flow Q --pressure P [duty options]\n"
+    "                      [print options] [belt options] -o FILE.pdf\n\n"
+    "Prints one report of the desktop program for one fan at the duty as an A4 PDF file, headless,\n"
+    "with the program's own values and report code: the fan is selected in its series at the duty,\n"
+    "as the selection window does, and its fan detail window prints\n"
+    "  datasheet   the fan data sheet (chart, working point, sound, limits, drawing)\n"
+    "  curves      the curve table with its graph\n"
+    "  belt        the belt drive report of the standard-motor drive sizing\n\n"
+    "Texts follow the program's language and units (tal_def.ini beside the data folder; English and\n"
+    "metric units without one). Each duty value is shown in the unit written after it, else in the\n"
+    "program's default unit; a value without a unit is metric, as in every command.\n\n"
+    "print options:\n"
+    "  --customer TEXT       customer (default: the company of the user data)\n"
+    "  --project TEXT        project\n"
+    "  --reference TEXT      reference\n"
+    "  --notes TEXT          notes (fan data sheet only)\n"
+    "  --distance R[UNIT] [--directivity Q] [--room-constant R | --room-volume V\n"
+    "  --reverberation-time T]\n"
+    "                        where the data sheet's sound pressure level is given (fan data\n"
+    "                        sheet only; as `talvero fan`); default: the program's setting\n"
+    "                        (1 m, Q = 2, free field without one)\n"
+    "  --language LLL        DEU, ENU, ESP, FRA, ITA or CUS (default: the program's setting)\n"
+    "  --us-units | --metric the program's unit system instead of its setting\n"
+    "  -o FILE.pdf           the file to write, whole or not at all: an existing file is replaced\n"
+    "                        only on success and keeps its permissions, a symbolic link is itself\n"
+    "                        replaced, a folder or device is refused\n\n"
+    "belt options (the fan detail window's belt frame; defaults as it opens):\n"
+    "  --section SPZ|SPA|SPB|SPC   belt section (default SPA)\n"
+    "  --poles 2|4|6|8             motor poles (default 4)\n"
+    "  --frequency 50|60           mains frequency in Hz (default 50)\n"
+    "  --bearing-life H            bearing life in hours (default 40000)\n"
+    "  --speed-change RPM          speed change allowed (default 50)\n"
+    "  --centre-distance D         centre distance, mm or in (default 0: the drive's own)\n"
+    "  --drive N                   the N-th drive found (default 1, the one the window shows first)\n\n"
+    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
+    "            3 unknown fan, no operating point or no drive at the duty, or the file cannot be\n"
+    "            written (nothing is left behind)\n\n"
+    "duty options:\n";
+
+const Register reg{{"report", "fan data sheet, curve table or belt drive report as a PDF",
+                    std::string(kReportHelp) + kDutyHelp, run_report}};
+
+}  // namespace
+
+const std::vector<std::string>& report_options()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> known = duty_options();
+        known.insert(known.end(), {"output", "customer", "project", "reference", "notes", "language", "us-units",
+                                   "metric", "section", "poles", "frequency", "bearing-life", "speed-change",
+                                   "centre-distance", "drive"});
+        known.insert(known.end(), listener_options().begin(), listener_options().end());
+        return known;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& report_flags()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> flags = duty_flags();
+        flags.insert(flags.end(), {"us-units", "metric"});
+        return flags;
+    }();
+    return names;
+}
+
+void check_report_args(const Args& args, const std::string& kind, const std::string& designation,
+                       const std::function<void()>& check_output)
+{
+    if (kind != "datasheet" && kind != "curves" && kind != "belt")
+        throw UsageError("the report is datasheet, curves or belt, not \"" + printable(kind) + "\"");
+    name_field(designation);  // 1 to 15 characters
+    if (check_output) check_output();
     if (args.has("notes") && kind != "datasheet") throw UsageError("--notes belong on the fan data sheet only");
     for (const char* option : {"section", "poles", "frequency", "bearing-life", "speed-change", "centre-distance", "drive"})
         if (args.has(option) && kind != "belt")
             throw UsageError(std::string("--") + option + " belongs to the belt drive report only");
     if (args.has("us-units") && args.has("metric")) throw UsageError("--us-units and --metric exclude each other");
     read_duty(args);  // the duty options checked as every command checks them
-    const std::optional<talvero::acoustics::Listener> listener = read_listener(args);
-    if (listener && kind != "datasheet") throw UsageError("--distance belongs to the fan data sheet only");
+    if (read_listener(args) && kind != "datasheet") throw UsageError("--distance belongs to the fan data sheet only");
 
     // The belt frame of the fan detail window.
     const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
@@ -238,20 +305,29 @@ int run_report(const std::vector<std::string>& given, Context& context)
     const std::string frequency = args.get_or("frequency", "50");
     if (frequency != "50" && frequency != "60") throw UsageError("--frequency must be 50 or 60");
     // Within the ranges every command shares (a centre distance in inches
-    // with U.S. units is held to the same number).
+    // with U.S. units is held to the same number; a drive is a whole number
+    // from 1 to 30).
+    for (const char* option : {"bearing-life", "speed-change", "centre-distance", "drive"}) args.number(option);
+    if (const auto l = args.get("language")) language_index(upper(*l));
+}
+
+std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
+                                      const QString& file, const std::string& shown)
+{
+    // The belt frame of the fan detail window (checked by check_report_args).
+    const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
+    const std::string poles = args.get_or("poles", "4");
+    const std::string frequency = args.get_or("frequency", "50");
     const auto bearing_life = args.number("bearing-life");
     const auto speed_change = args.number("speed-change");
     const auto centre_distance = args.number("centre-distance");
     int drive = 1;
-    if (const auto d = args.number("drive")) drive = static_cast<int>(*d);  // a whole number from 1 to 30
+    if (const auto d = args.number("drive")) drive = static_cast<int>(*d);
     std::optional<int> language;
     if (const auto l = args.get("language")) language = language_index(upper(*l));
     std::optional<int> system;
     if (args.has("us-units")) system = 1;
     if (args.has("metric")) system = 0;
-    // A folder, a device or a read-only file is refused before the work.
-    if (const QString reason = soral::unwritable_reason(output_file(*output)); !reason.isEmpty())
-        throw Failure("cannot write " + *output + ": " + reason.toStdString());
 
     // Fonts and the PDF writer need Qt Gui's application, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -262,12 +338,16 @@ int run_report(const std::vector<std::string>& given, Context& context)
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
 
+    // The program core keeps its state (settings, texts, selection, fan
+    // list, belt frame) in one place: one report at a time per process.
+    static std::mutex core;
+    const std::lock_guard<std::mutex> turn(core);
     CollectedMessages sink;
     SinkScope scope(&sink);
     start_program(language, system, sink);
     std::vector<std::string> notes = sink.said;  // said on success too
-    // The listener typed here; else the one the program keeps.
-    if (listener) g().listener = *listener;
+    // The listener given here; else the one the program keeps.
+    if (const auto listener = read_listener(args)) g().listener = *listener;
     fill_selection(args);
     sink.said.clear();
     select_fan(designation, sink);
@@ -328,54 +408,9 @@ int run_report(const std::vector<std::string>& given, Context& context)
         job = soral::offer::report_job(soral::offer::belt_sheet(belts, drive, values.title, duty));
     }
 
-    write_pdf(job, options, *output);
-    for (const std::string& note : notes) context.err << "talvero: note: " << note << "\n";
-    context.out << "wrote " << *output << "\n";
-    return 0;
+    const QString failed = soral::offer::report_to_pdf(job, file, options);
+    if (!failed.isEmpty()) throw Failure("cannot write " + shown + ": " + failed.toStdString());
+    return notes;
 }
 
-const char* const kReportHelp =
-    "usage: talvero report datasheet|curves|belt \"DESIGNATION\" --flow Q --pressure P [duty options]\n"
-    "                      [print options] [belt options] -o FILE.pdf\n\n"
-    "Prints one report of the desktop program for one fan at the duty as an A4 PDF file, headless,\n"
-    "with the program's own values and report code: the fan is selected in its series at the duty,\n"
-    "as the selection window does, and its fan detail window prints\n"
-    "  datasheet   the fan data sheet (chart, working point, sound, limits, drawing)\n"
-    "  curves      the curve table with its graph\n"
-    "  belt        the belt drive report of the standard-motor drive sizing\n\n"
-    "Texts follow the program's language and units (tal_def.ini beside the data folder; English and\n"
-    "metric units without one). Each duty value is shown in the unit written after it, else in the\n"
-    "program's default unit; a value without a unit is metric, as in every command.\n\n"
-    "print options:\n"
-    "  --customer TEXT       customer (default: the company of the user data)\n"
-    "  --project TEXT        project\n"
-    "  --reference TEXT      reference\n"
-    "  --notes TEXT          notes (fan data sheet only)\n"
-    "  --distance R[UNIT] [--directivity Q] [--room-constant R | --room-volume V\n"
-    "  --reverberation-time T]\n"
-    "                        where the data sheet's sound pressure level is given (fan data\n"
-    "                        sheet only; as `talvero fan`); default: the program's setting\n"
-    "                        (1 m, Q = 2, free field without one)\n"
-    "  --language LLL        DEU, ENU, ESP, FRA, ITA or CUS (default: the program's setting)\n"
-    "  --us-units | --metric the program's unit system instead of its setting\n"
-    "  -o FILE.pdf           the file to write, whole or not at all: an existing file is replaced\n"
-    "                        only on success and keeps its permissions, a symbolic link is itself\n"
-    "                        replaced, a folder or device is refused\n\n"
-    "belt options (the fan detail window's belt frame; defaults as it opens):\n"
-    "  --section SPZ|SPA|SPB|SPC   belt section (default SPA)\n"
-    "  --poles 2|4|6|8             motor poles (default 4)\n"
-    "  --frequency 50|60           mains frequency in Hz (default 50)\n"
-    "  --bearing-life H            bearing life in hours (default 40000)\n"
-    "  --speed-change RPM          speed change allowed (default 50)\n"
-    "  --centre-distance D         centre distance, mm or in (default 0: the drive's own)\n"
-    "  --drive N                   the N-th drive found (default 1, the one the window shows first)\n\n"
-    "exit codes: 0 written; 1 unexpected failure; 2 bad command line (the message names the option);\n"
-    "            3 unknown fan, no operating point or no drive at the duty, or the file cannot be\n"
-    "            written (nothing is left behind)\n\n"
-    "duty options:\n";
-
-const Register reg{{"report", "fan data sheet, curve table or belt drive report as a PDF",
-                    std::string(kReportHelp) + kDutyHelp, run_report}};
-
-}  // namespace
 }  // namespace talvero::cli

@@ -10,6 +10,7 @@
 #include "duty_args.hpp"
 #include "energy.hpp"
 #include "grid/selection_grid.hpp"
+#include "results.hpp"
 #include "talvero/talvero.h"
 
 namespace talvero::cli {
@@ -57,16 +58,66 @@ std::string cell(const talvero::grid::FanValues& v, int column, bool us, double 
 
 int run_select(const std::vector<std::string>& words, Context& context)
 {
-    std::vector<std::string> flags = duty_flags();
-    flags.push_back("us-units");
-    Args args(words, flags);
-    std::vector<std::string> known = duty_options();
-    known.insert(known.end(), {"series", "format", "us-units"});
-    args.reject_unknown(known);
+    Args args(words, select_flags());
+    args.reject_unknown(select_options());
     if (!args.positional().empty()) throw UsageError("unexpected argument \"" + args.positional().front() + "\"");
+    if (!args.get("series")) throw UsageError("--series is required");
+    const Format format = parse_format(args.get_or("format", "table"));
+    const SelectResult result = select_fans(args, format);
+    for (const std::string& note : result.notes) context.err << "talvero: " << note << "\n";
+    if (result.table.rows.empty()) {
+        context.err << "talvero: no fan of the chosen series meets the duty\n";
+        return 3;
+    }
+    result.table.print(context.out, format);
+    return 0;
+}
+
+const Register registration{
+    {"select", "rank the fans of one or more series for a duty",
+     std::string("usage: talvero select --series CODE[,CODE...]|all --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
+                 "Runs the selection on every series in order, merges the fans that meet the duty and\n"
+                 "lists them best total efficiency first with the columns of the selection grid:\n"
+                 "total and static efficiency (%), shaft power, speed, outlet velocity, sound power\n"
+                 "level, specific fan power and a limit mark (* out of limits, + too far left on the\n"
+                 "curve, - too far right), then the energy figures: the EU ecodesign efficiency grade N\n"
+                 "at the fan's best-efficiency point with pass/fail against the tier in force, and the\n"
+                 "Fan Energy Index (FEI) at the duty, or the reason a figure is missing.\n\n"
+                 "options:\n"
+                 "  --series CODES            product codes separated by commas, or \"all\"\n") +
+         kDutyHelp +
+         "  --us-units                shaft power in hp and velocity in ft/min\n"
+         "  --format table|csv|json   output form (default table)\n\n"
+         "exit codes: 0 fans listed, 2 bad arguments, 3 no fan (the library's reasons on stderr)\n",
+     run_select}};
+
+}  // namespace
+
+const std::vector<std::string>& select_options()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> known = duty_options();
+        known.insert(known.end(), {"series", "format", "us-units"});
+        return known;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& select_flags()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> flags = duty_flags();
+        flags.push_back("us-units");
+        return flags;
+    }();
+    return names;
+}
+
+SelectResult select_fans(const Args& args, Format format)
+{
+    SelectResult result;
     const auto series = args.get("series");
     if (!series) throw UsageError("--series is required");
-    const Format format = parse_format(args.get_or("format", "table"));
     const bool us = args.has("us-units");
     const DutyArgs duty = read_duty(args);
     const std::vector<std::string> codes = series_list(*series);
@@ -83,30 +134,28 @@ int run_select(const std::vector<std::string>& words, Context& context)
         GET_CALCULATION_MULTIFANS(&zero, &zero, &duty.duty, name.data(), &zero, &zero, &result_code, results.data());
         const int c = std::isfinite(result_code) && std::abs(result_code) < 1e6 ? static_cast<int>(result_code) : 0;
         if (result_code > 0 && result_code == c && c >= 101 && c <= 105) {
-            context.err << "talvero: " << selection_message(c, code) << "\n";
+            result.notes.push_back(selection_message(c, code));
+            if (c == 103) result.unknown_series.push_back(code);
             continue;
         }
         if (results[0].designation[0] == '\0') {
             // Success without records: the library stops a list where the sound
             // data of a fan cannot be computed.
-            context.err << "talvero: " << code
-                        << " - no fan listed: its sound data could not be computed (noise file out of step with the "
-                           "archive, or the point outside its tables), or the one fan named is out of its limits\n";
+            result.notes.push_back(code +
+                                   " - no fan listed: its sound data could not be computed (noise file out of step "
+                                   "with the archive, or the point outside its tables), or the one fan named is out of "
+                                   "its limits");
             continue;
         }
         for (const FanResult& r : results) {
             if (r.designation[0] == '\0') break;
             if (fans.size() == kMaxFans) {
-                context.err << "talvero: Too many fans selected: more than300!\n";
+                result.notes.push_back("Too many fans selected: more than300!");
                 full = true;
                 break;
             }
             fans.push_back(r);
         }
-    }
-    if (fans.empty()) {
-        context.err << "talvero: no fan of the chosen series meets the duty\n";
-        return 3;
     }
 
     // Best total efficiency first, as the selection grid ranks them.
@@ -118,7 +167,7 @@ int run_select(const std::vector<std::string>& words, Context& context)
         fans = std::move(ranked);
     }
 
-    Table table;
+    Table& table = result.table;
     if (format == Format::Table)
         table.columns = {"Fan Type", "Tot.Eff. %", "St.Eff. %", us ? "Power In hp" : "Power In kW", "Speed rpm",
                          us ? "Vel. fpm" : "Vel. m/s", "Lws dBA", "SFP kW/(m3/s)", "*"};
@@ -142,27 +191,7 @@ int run_select(const std::vector<std::string>& words, Context& context)
         const auto cells = energy_cells(energy_figures(f, static_cast<int32_t>(duty.duty.outlet)), format);
         table.rows.back().insert(table.rows.back().end(), cells.begin(), cells.end());
     }
-    table.print(context.out, format);
-    return 0;
+    return result;
 }
 
-const Register registration{
-    {"select", "rank the fans of one or more series for a duty",
-     std::string("usage: talvero select --series CODE[,CODE...]|all --flow V[UNIT] --pressure V[UNIT] [options]\n\n"
-                 "Runs the selection on every series in order, merges the fans that meet the duty and\n"
-                 "lists them best total efficiency first with the columns of the selection grid:\n"
-                 "total and static efficiency (%), shaft power, speed, outlet velocity, sound power\n"
-                 "level, specific fan power and a limit mark (* out of limits, + too far left on the\n"
-                 "curve, - too far right), then the energy figures: the EU ecodesign efficiency grade N\n"
-                 "at the fan's best-efficiency point with pass/fail against the tier in force, and the\n"
-                 "Fan Energy Index (FEI) at the duty, or the reason a figure is missing.\n\n"
-                 "options:\n"
-                 "  --series CODES            product codes separated by commas, or \"all\"\n") +
-         kDutyHelp +
-         "  --us-units                shaft power in hp and velocity in ft/min\n"
-         "  --format table|csv|json   output form (default table)\n\n"
-         "exit codes: 0 fans listed, 2 bad arguments, 3 no fan (the library's reasons on stderr)\n",
-     run_select}};
-
-}  // namespace
 }  // namespace talvero::cli
