@@ -581,6 +581,18 @@ struct Service::Impl {
                       res.set_content(bytes.toStdString(), e == "svg" ? "image/svg+xml" : "image/png");
                   });
         }
+        route(server, fan + "/drawing\\.svg", "/api/v1/fans/{designation}/drawing.svg",
+              [this](const httplib::Request& req, httplib::Response& res) {
+                  const std::string designation = known_fan(req.matches[1].str());
+                  query_words(req, {}, {});
+                  const cli::DimensionDrawing d =
+                      drawing.run<cli::DimensionDrawing>([&] { return cli::dimension_drawing(designation); });
+                  // The fan exists but its series has no drawing to show.
+                  if (d.svg.isEmpty())
+                      throw ProblemError{{404, "no-drawing", "No drawing", designation + ": " + d.problem, "designation"}};
+                  res.set_header("X-Content-Type-Options", "nosniff");
+                  res.set_content(d.svg.toStdString(), "image/svg+xml");
+              });
         for (const char* kind : {"datasheet", "curves", "belt"}) {
             const std::string k = kind;
             route(server, fan + "/" + k + "\\.pdf", "/api/v1/fans/{designation}/" + k + ".pdf",
