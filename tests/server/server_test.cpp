@@ -158,12 +158,13 @@ std::string content_type(const httplib::Response& r)
     return t.substr(0, t.find(';'));
 }
 
-// Every field of every record the same, named on the first difference.
+// Every field of every record the same, named on the first difference; the
+// service's own SI figures aside.
 void expect_same_records(const json& server, const json& cli, const std::string& what)
 {
     ASSERT_EQ(server.size(), cli.size()) << what;
     for (std::size_t i = 0; i < cli.size(); ++i) {
-        ASSERT_EQ(server[i].size(), cli[i].size()) << what << " record " << i;
+        ASSERT_EQ(server[i].size() - (server[i].contains("si") ? 1 : 0), cli[i].size()) << what << " record " << i;
         for (const auto& [key, value] : cli[i].items())
             EXPECT_EQ(server[i].value(key, json()), value) << what << " record " << i << " field " << key;
     }
@@ -221,6 +222,20 @@ TEST_F(ServerTest, SelectionAndFanDetailCarryTheCommandLineFigures)
                 const json listed = json::parse(r->body);
                 ASSERT_FALSE(listed.empty()) << what;
                 expect_same_records(listed, json::parse(c.out), what);
+                // Beside the figures in the requested units, the SI ones: the
+                // metric list's own, of which the U.S. ones are conversions.
+                for (const json& row : listed) {
+                    const json& si = row.at("si");
+                    const double kw = si.at("shaft_power_kw").get<double>();
+                    const double ms = si.at("outlet_velocity_m_s").get<double>();
+                    const double shown_kw = us ? row.at("shaft_power_hp").get<double>() * 0.745699872
+                                               : row.at("shaft_power_kw").get<double>();
+                    const double shown_ms = us ? row.at("outlet_velocity_fpm").get<double>() * 0.00508
+                                               : row.at("outlet_velocity_m_s").get<double>();
+                    const double slack = us ? 1.0 : 0.0;  // a conversion of rounded figures, or none
+                    EXPECT_NEAR(kw, shown_kw, slack * (0.005 + kw * 1e-3)) << what << " " << row.at("fan");
+                    EXPECT_NEAR(ms, shown_ms, slack * (0.1 + ms * 1e-3)) << what << " " << row.at("fan");
+                }
 
                 // The best two fans in detail at the same duty.
                 if (us || series != "all") continue;
