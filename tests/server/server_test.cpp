@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "run_command.hpp"
+
 using json = nlohmann::json;
 
 namespace {
@@ -131,25 +133,15 @@ private:
     std::vector<std::string> log_;
 };
 
-struct CliRun {
-    int exit = -1;
-    std::string out;
-};
+using CliRun = talvero::test::CommandRun;
 
 CliRun cli(const std::vector<std::string>& words)
 {
-    std::string command = std::string("'") + TALVERO_CLI_FILE + "' --data-dir '" TALVERO_RUN_DIR "/TALVERO_IT'";
-    for (const auto& w : words) command += " '" + w + "'";
+    using talvero::test::quoted;
+    std::string command = quoted(TALVERO_CLI_FILE) + " --data-dir " + quoted(TALVERO_RUN_DIR "/TALVERO_IT");
+    for (const auto& w : words) command += " " + quoted(w);
     command += " 2>/dev/null";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return talvero::test::run_command(command);
 }
 
 std::string content_type(const httplib::Response& r)

@@ -3,41 +3,20 @@
 // on the sample catalogue, and the JSON outputs are compared field by field.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "run_command.hpp"
+
 using nlohmann::json;
+using talvero::test::quoted;
 
 namespace {
 
-struct Output {
-    int status = -1;
-    std::string out;
-};
+using Output = talvero::test::CommandRun;
 
-Output run(const std::string& command)
-{
-    Output result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 65536> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string quoted(const std::string& text)
-{
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+Output run(const std::string& command) { return talvero::test::run_command(command); }
 
 // The Wine spelling of a Linux path (drive Z: is the Linux root).
 std::string windows_path(std::string path)
@@ -99,11 +78,11 @@ TEST_P(WindowsDll, SameFiguresAsLinuxLibrary)
     const std::string cd = "cd " + quoted(TALVERO_RUN_DIR) + " && ";
     const Output linux_run = run(cd + quoted(TALVERO_BIN_DIR "/talvero_caller") + " " +
                               quoted(TALVERO_BIN_DIR "/libtalvero.so"));
-    ASSERT_EQ(linux_run.status, 0) << "the Linux caller failed";
+    ASSERT_EQ(linux_run.exit, 0) << "the Linux caller failed";
     const Output windows_run = run(cd + quoted(WINE_SH) + " " + quoted(WINE_PREFIX) + " run " +
                                 quoted(bin_dir + "/talvero_caller.exe") + " " +
                                 quoted(windows_path(bin_dir + "/talvero.dll")));
-    ASSERT_EQ(windows_run.status, 0) << "talvero_caller.exe did not run under Wine (see its messages above)";
+    ASSERT_EQ(windows_run.exit, 0) << "talvero_caller.exe did not run under Wine (see its messages above)";
 
     const json linux_out = json::parse(linux_run.out);
     const json windows_out = json::parse(windows_run.out);

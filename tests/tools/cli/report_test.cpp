@@ -16,18 +16,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "run_command.hpp"
 #include "write_failures.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& word)
-{
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using talvero::test::quoted;
 
 std::string contents(const fs::path& file)
 {
@@ -72,17 +68,7 @@ CliRun run_cli(const fs::path& dir, const std::vector<std::string>& words, rlim_
     return r;
 }
 
-std::string tool_output(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
+std::string tool_output(const std::string& command) { return talvero::test::run_command(command).out; }
 
 int page_count(const fs::path& pdf)
 {

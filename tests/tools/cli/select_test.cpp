@@ -2,13 +2,12 @@
 // program in a working folder holding TALVERO_IT.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "fixture.hpp"
+#include "run_command.hpp"
 
 using namespace talvero;
 
@@ -19,26 +18,15 @@ struct CliRun {
     std::string out, err;
 };
 
-std::string quoted(const std::string& word)
-{
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::quoted;
 
 CliRun talvero_cli(const std::vector<std::string>& words)
 {
     std::string command = quoted(TALVERO_CLI_FILE);
     for (const auto& w : words) command += " " + quoted(w);
     command += " 2>cli-stderr.txt";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::CommandRun ran = test::run_command(command);
+    CliRun run{ran.exit, ran.out, {}};
     std::ifstream err("cli-stderr.txt");
     std::stringstream s;
     s << err.rdbuf();
