@@ -4,14 +4,17 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "cli.hpp"
 #include "service.hpp"
@@ -136,7 +139,16 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::thread listener([&server] { server.listen_after_bind(); });
 
-    // Answers 503 until the catalogue is read.
+    // Answers 503 until the catalogue is read. A start can be held from
+    // outside, for as long as the file TALVERO_SERVER_HOLD_START names
+    // exists: how a test sees the service starting, whatever the machine's speed.
+    // A stop asked for meanwhile ends the hold (and then the service).
+    if (const char* hold = std::getenv("TALVERO_SERVER_HOLD_START"); hold && *hold) {
+        sigset_t pending;
+        while (::access(hold, F_OK) == 0 && sigpending(&pending) == 0 && !sigismember(&pending, SIGINT) &&
+               !sigismember(&pending, SIGTERM))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const std::string failed = service.start();
     if (!failed.empty()) {
         std::cerr << "talvero-server: cannot serve the data folder: " << failed << "\n";

@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -549,7 +550,16 @@ struct Service::Impl {
             }
             std::ostringstream out;
             result.table.print(out, cli::Format::Json);
-            res.set_content(out.str(), "application/json");
+            // The tool's rows as they are, each with its unit-bound figures in
+            // SI (as the metric list has them) beside those in the requested units.
+            nlohmann::ordered_json rows = nlohmann::ordered_json::parse(out.str());
+            const auto si_number = [](const std::optional<double>& v) {
+                return v && std::isfinite(*v) ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+            };
+            for (std::size_t i = 0; i < rows.size() && i < result.si.size(); ++i)
+                rows[i]["si"] = {{"shaft_power_kw", si_number(result.si[i].shaft_power_kw)},
+                                 {"outlet_velocity_m_s", si_number(result.si[i].outlet_velocity_m_s)}};
+            res.set_content(rows.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), "application/json");
         });
 
         const std::string fan = "/api/v1/fans/([^/]+)";
@@ -581,6 +591,18 @@ struct Service::Impl {
                       res.set_content(bytes.toStdString(), e == "svg" ? "image/svg+xml" : "image/png");
                   });
         }
+        route(server, fan + "/drawing\\.svg", "/api/v1/fans/{designation}/drawing.svg",
+              [this](const httplib::Request& req, httplib::Response& res) {
+                  const std::string designation = known_fan(req.matches[1].str());
+                  query_words(req, {}, {});
+                  const cli::DimensionDrawing d =
+                      drawing.run<cli::DimensionDrawing>([&] { return cli::dimension_drawing(designation); });
+                  // The fan exists but its series has no drawing to show.
+                  if (d.svg.isEmpty())
+                      throw ProblemError{{404, "no-drawing", "No drawing", designation + ": " + d.problem, "designation"}};
+                  res.set_header("X-Content-Type-Options", "nosniff");
+                  res.set_content(d.svg.toStdString(), "image/svg+xml");
+              });
         for (const char* kind : {"datasheet", "curves", "belt"}) {
             const std::string k = kind;
             route(server, fan + "/" + k + "\\.pdf", "/api/v1/fans/{designation}/" + k + ".pdf",

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
@@ -47,7 +48,10 @@ std::string query(const std::vector<std::pair<std::string, std::string>>& params
 
 class Server {
 public:
-    Server()
+    // On `data_dir`; with `hold_start` (a file that exists) the catalogue is
+    // not read until the file is removed, and the constructor does not wait
+    // for /ready.
+    explicit Server(const std::string& data_dir = TALVERO_RUN_DIR "/TALVERO_IT", const std::string& hold_start = "")
     {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -58,7 +62,8 @@ public:
             ::close(out[1]);
             const int err = ::open("server-stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) ::dup2(err, 2);
-            ::execl(TALVERO_SERVER_FILE, TALVERO_SERVER_FILE, "--data-dir", TALVERO_RUN_DIR "/TALVERO_IT", "--port", "0",
+            if (!hold_start.empty()) ::setenv("TALVERO_SERVER_HOLD_START", hold_start.c_str(), 1);
+            ::execl(TALVERO_SERVER_FILE, TALVERO_SERVER_FILE, "--data-dir", data_dir.c_str(), "--port", "0",
                     "--threads", "8", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -72,8 +77,13 @@ public:
             ADD_FAILURE() << "no port in the first line: " << first;
             return;
         }
+        if (hold_start.empty()) wait_ready();
+    }
+
+    void wait_ready() const
+    {
         httplib::Client c("127.0.0.1", port_);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 400; ++i) {
             if (auto r = c.Get("/ready"); r && r->status == 200) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -140,12 +150,13 @@ std::string content_type(const httplib::Response& r)
     return t.substr(0, t.find(';'));
 }
 
-// Every field of every record the same, named on the first difference.
+// Every field of every record the same, named on the first difference; the
+// service's own SI figures aside.
 void expect_same_records(const json& server, const json& cli, const std::string& what)
 {
     ASSERT_EQ(server.size(), cli.size()) << what;
     for (std::size_t i = 0; i < cli.size(); ++i) {
-        ASSERT_EQ(server[i].size(), cli[i].size()) << what << " record " << i;
+        ASSERT_EQ(server[i].size() - (server[i].contains("si") ? 1 : 0), cli[i].size()) << what << " record " << i;
         for (const auto& [key, value] : cli[i].items())
             EXPECT_EQ(server[i].value(key, json()), value) << what << " record " << i << " field " << key;
     }
@@ -203,6 +214,20 @@ TEST_F(ServerTest, SelectionAndFanDetailCarryTheCommandLineFigures)
                 const json listed = json::parse(r->body);
                 ASSERT_FALSE(listed.empty()) << what;
                 expect_same_records(listed, json::parse(c.out), what);
+                // Beside the figures in the requested units, the SI ones: the
+                // metric list's own, of which the U.S. ones are conversions.
+                for (const json& row : listed) {
+                    const json& si = row.at("si");
+                    const double kw = si.at("shaft_power_kw").get<double>();
+                    const double ms = si.at("outlet_velocity_m_s").get<double>();
+                    const double shown_kw = us ? row.at("shaft_power_hp").get<double>() * 0.745699872
+                                               : row.at("shaft_power_kw").get<double>();
+                    const double shown_ms = us ? row.at("outlet_velocity_fpm").get<double>() * 0.00508
+                                               : row.at("outlet_velocity_m_s").get<double>();
+                    const double slack = us ? 1.0 : 0.0;  // a conversion of rounded figures, or none
+                    EXPECT_NEAR(kw, shown_kw, slack * (0.005 + kw * 1e-3)) << what << " " << row.at("fan");
+                    EXPECT_NEAR(ms, shown_ms, slack * (0.1 + ms * 1e-3)) << what << " " << row.at("fan");
+                }
 
                 // The best two fans in detail at the same duty.
                 if (us || series != "all") continue;
@@ -435,6 +460,93 @@ TEST(ServerLifeTest, LogsOneJsonLinePerRequestAndStopsOnSigterm)
         if (l.find("\"route\":\"/api/v1/fans/{designation}\"") != std::string::npos && l.find("\"status\":404") != std::string::npos)
             unknown_fan_logged = true;
     EXPECT_TRUE(unknown_fan_logged);
+}
+
+// A copy of the sample catalogue where one series has lost its drawing and
+// another's is damaged, served by a server whose start is held.
+TEST(ServerLifeTest, AnswersStartingUntilTheCatalogueIsReadThenServesDrawings)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("server-start-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path data = root / "TALVERO_IT";
+    fs::create_directories(root);
+    fs::copy(TALVERO_RUN_DIR "/TALVERO_IT", data, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(data / "KJR-N.emf"));
+    {
+        // A header that promises more than the file holds.
+        const fs::path damaged = data / "AXV-M.emf";
+        const auto size = fs::file_size(damaged);
+        fs::resize_file(damaged, size / 2);
+    }
+    const fs::path hold = root / "hold";
+    std::fclose(std::fopen(hold.c_str(), "w"));
+
+    Server s(data.string(), hold.string());
+    struct Cleanup {
+        fs::path hold, root;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove(hold, ec);  // a held server would not read its catalogue
+            fs::remove_all(root, ec);
+        }
+    } cleanup{hold, root};
+
+    // Starting: alive, not ready, every API route a problem to retry.
+    for (int round = 0; round < 2; ++round) {
+        const auto health = s.get("/health");
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->status, 200);
+        for (const std::string target : {"/ready", "/api/v1/products", "/api/v1/fans/CBK%20710%20R/drawing.svg"}) {
+            const auto r = s.get(target);
+            ASSERT_TRUE(r) << target;
+            EXPECT_EQ(r->status, 503) << target;
+            EXPECT_EQ(content_type(*r), "application/problem+json") << target;
+            EXPECT_EQ(json::parse(r->body).value("type", ""), "https://talvero.invalid/problems/starting") << target;
+            EXPECT_FALSE(r->get_header_value("Retry-After").empty()) << target;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    fs::remove(hold);
+    s.wait_ready();
+    const auto health = s.get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+
+    // The drawing as the program converts it; a fan whose series has none,
+    // or one the check refuses, is told apart from an unknown fan.
+    const auto good = s.get("/api/v1/fans/CBK%20710%20R/drawing.svg");
+    ASSERT_TRUE(good);
+    ASSERT_EQ(good->status, 200) << good->body;
+    EXPECT_EQ(content_type(*good), "image/svg+xml");
+    EXPECT_NE(good->body.find("<svg"), std::string::npos);
+    EXPECT_NE(good->body.find("</svg>"), std::string::npos);
+    std::string kjr, axv_m;  // a fan of each spoilt series
+    const auto listed = s.get("/api/v1/series");
+    ASSERT_TRUE(listed);
+    for (const json& series : json::parse(listed->body)) {
+        if (series.value("code", "") == "KJR-N") kjr = series.at("fans").at(0).get<std::string>();
+        if (series.value("code", "") == "AXV-M") axv_m = series.at("fans").at(0).get<std::string>();
+    }
+    ASSERT_FALSE(kjr.empty());
+    ASSERT_FALSE(axv_m.empty());
+    const std::vector<BadRequest> cases = {
+        {"/api/v1/fans/" + encoded(kjr) + "/drawing.svg", 404, "no-drawing", "designation"},
+        {"/api/v1/fans/" + encoded(axv_m) + "/drawing.svg", 404, "no-drawing", "designation"},
+        {"/api/v1/fans/NOPE%20400%20R/drawing.svg", 404, "unknown-fan", "designation"},
+        {"/api/v1/fans/CBK%20710%20R/drawing.svg?flow=1", 400, "invalid-parameter", "flow"},
+    };
+    for (const BadRequest& c : cases) {
+        const auto r = s.get(c.target);
+        ASSERT_TRUE(r) << c.target;
+        EXPECT_EQ(r->status, c.status) << c.target << "\n" << r->body;
+        EXPECT_EQ(content_type(*r), "application/problem+json") << c.target;
+        const json p = json::parse(r->body);
+        EXPECT_EQ(p.value("type", ""), "https://talvero.invalid/problems/" + c.type) << c.target;
+        EXPECT_EQ(p.value("field", ""), c.field) << c.target;
+    }
+    EXPECT_EQ(s.stop(), 0);
 }
 
 }  // namespace

@@ -311,6 +311,31 @@ void check_report_args(const Args& args, const std::string& kind, const std::str
     if (const auto l = args.get("language")) language_index(upper(*l));
 }
 
+namespace {
+
+// Qt Gui's application, without a display, made when there is none yet.
+std::unique_ptr<QGuiApplication> gui_application()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qt_message);
+    static int argc = 1;
+    static char arg0[] = "talvero";
+    static char* argv[] = {arg0, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+    return app;
+}
+
+// The program core keeps its state (settings, texts, selection, fan list,
+// belt frame) in one place: one caller at a time per process.
+std::mutex& core_mutex()
+{
+    static std::mutex core;
+    return core;
+}
+
+}  // namespace
+
 std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
                                       const QString& file, const std::string& shown)
 {
@@ -330,18 +355,8 @@ std::vector<std::string> print_report(const Args& args, const std::string& kind,
     if (args.has("metric")) system = 0;
 
     // Fonts and the PDF writer need Qt Gui's application, without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(qt_message);
-    static int argc = 1;
-    static char arg0[] = "talvero";
-    static char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-
-    // The program core keeps its state (settings, texts, selection, fan
-    // list, belt frame) in one place: one report at a time per process.
-    static std::mutex core;
-    const std::lock_guard<std::mutex> turn(core);
+    const auto app = gui_application();
+    const std::lock_guard<std::mutex> turn(core_mutex());
     CollectedMessages sink;
     SinkScope scope(&sink);
     start_program(language, system, sink);
@@ -411,6 +426,29 @@ std::vector<std::string> print_report(const Args& args, const std::string& kind,
     const QString failed = soral::offer::report_to_pdf(job, file, options);
     if (!failed.isEmpty()) throw Failure("cannot write " + shown + ": " + failed.toStdString());
     return notes;
+}
+
+DimensionDrawing dimension_drawing(const std::string& designation)
+{
+    name_field(designation);  // 1 to 15 characters
+    const auto app = gui_application();
+    const std::lock_guard<std::mutex> turn(core_mutex());
+    CollectedMessages sink;
+    SinkScope scope(&sink);
+    start_program(std::nullopt, std::nullopt, sink);
+    // The catalogue model's drawing as the drawing window opens it: the
+    // metafile checked whole before it is converted.
+    const soral::FanDrawing drawing = soral::model_drawing(QString::fromStdString(designation));
+    DimensionDrawing d;
+    d.svg = drawing.picture.svg();
+    if (drawing.picture.is_null() || d.svg.isEmpty()) {
+        d.svg.clear();
+        d.problem = drawing.picture.problem().isEmpty()
+                        ? "the series " + drawing.archive.toStdString() + " has no dimension drawing"
+                        : "the dimension drawing of the series " + drawing.archive.toStdString() +
+                              " is refused: " + drawing.picture.problem().toStdString();
+    }
+    return d;
 }
 
 }  // namespace talvero::cli

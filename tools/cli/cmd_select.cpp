@@ -188,6 +188,8 @@ SelectResult select_fans(const Args& args, Format format)
             row.push_back(cell(v, c, us, duty.motor_efficiency));
         row.emplace_back(talvero::grid::limit_mark(std::string_view(f.status, sizeof f.status)));
         table.rows.push_back(std::move(row));
+        result.si.push_back({talvero::grid::cell_value(v, talvero::grid::shaft_power, false, duty.motor_efficiency),
+                             talvero::grid::cell_value(v, talvero::grid::outlet_velocity, false, duty.motor_efficiency)});
         const auto cells = energy_cells(energy_figures(f, static_cast<int32_t>(duty.duty.outlet)), format);
         table.rows.back().insert(table.rows.back().end(), cells.begin(), cells.end());
     }

@@ -35,4 +35,14 @@ void check_report_args(const Args& args, const std::string& kind, const std::str
 std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
                                       const QString& file, const std::string& shown);
 
+// The dimension drawing of a catalogue fan as SVG (the series' metafile
+// converted), through the program core: callers on several threads take
+// turns. `svg` is empty when the series has no drawing or its metafile was
+// refused; `problem` then says which.
+struct DimensionDrawing {
+    QByteArray svg;
+    std::string problem;
+};
+DimensionDrawing dimension_drawing(const std::string& designation);
+
 }  // namespace talvero::cli

@@ -3,6 +3,7 @@
 // same figures by construction.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct SelectResult {
     std::vector<std::string> notes;
     // The series the library does not know (code 103), as given.
     std::vector<std::string> unknown_series;
+    // For each row, the figures whose unit follows --us-units, in SI whatever
+    // the units, as the metric list shows them: what the web service adds
+    // beside the texts.
+    struct SiFigures {
+        std::optional<double> shaft_power_kw;
+        std::optional<double> outlet_velocity_m_s;
+    };
+    std::vector<SiFigures> si;
 };
 
 // Ranks the fans of the series `args` names (as `talvero select` reads its

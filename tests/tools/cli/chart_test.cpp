@@ -2,29 +2,23 @@
 // writes and the mistakes it refuses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "run_command.hpp"
 
 namespace {
 
-std::string quoted(const std::string& word)
-{
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using talvero::test::quoted;
 
 int talvero_cli(const std::vector<std::string>& words)
 {
     std::string command = quoted(TALVERO_CLI_FILE) + " --data-dir " + quoted(TALVERO_SAMPLE_DIR);
     for (const auto& w : words) command += " " + quoted(w);
     command += " >/dev/null 2>cli-stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return talvero::test::run_command(command).exit;
 }
 
 std::string contents(const std::string& file)
