@@ -44,7 +44,44 @@ QString name_field(const QString& name)
     return n;
 }
 
+constexpr double kFoot = 0.3048;
+
 }  // namespace
+
+double listener_metres(double shown) { return g().imperial ? shown * kFoot : shown; }
+double listener_shown(double metres) { return g().imperial ? metres / kFoot : metres; }
+
+// The levels at the listener: one distance term added to every level of a
+// side, so LwA - LpA is that term whatever the band weights.
+void fill_sound_pressure(SoundValues& s, const FanResultRec& fan)
+{
+    namespace ac = talvero::acoustics;
+    const auto& v = fan.v;
+    const ac::Listener& at = g().listener;
+    s.pressure_caption = work_text(WorkText::sound_pressure);
+    s.pressure_tip = work_text(WorkText::sound_pressure_tip);
+    s.distance_unit = g().imperial ? QStringLiteral("ft") : QStringLiteral("m");
+    s.distance = display_number(listener_shown(at.distance), 2);
+    s.directivity = display_number(at.directivity, 2);
+    s.room_constant = display_number(at.room_constant, 1);
+    const QString field = at.room_constant > 0 ? work_text(WorkText::room_field).arg(s.room_constant)
+                                               : work_text(WorkText::free_field);
+    s.listener_line = work_text(WorkText::sound_pressure_at).arg(s.distance, s.distance_unit, s.directivity, field);
+    const auto side = [&](int lwa, int lw, int band0, QString& lpa_text, QString& lp_text,
+                          std::array<QString, 8>& bands) {
+        if (!(v[static_cast<std::size_t>(lwa)] > 0)) return;
+        ac::Levels power{v[static_cast<std::size_t>(lw)], v[static_cast<std::size_t>(lwa)]};
+        for (std::size_t k = 0; k < 8; ++k) power[2 + k] = v[static_cast<std::size_t>(band0) + k];
+        const ac::Levels lp = ac::pressure_levels(power, at);
+        if (!(lp[1] > 0)) return;
+        lpa_text = r5(lp[1], 1);
+        lp_text = lp[0] > 0 ? r5(lp[0], 1) : QString();
+        for (std::size_t k = 0; k < 8; ++k) bands[k] = lp[2 + k] > 0 ? r5(lp[2 + k], 1) : QString();
+    };
+    side(11, 29, 30, s.outlet_lpa, s.outlet_lp, s.outlet_lp_bands);
+    side(12, 38, 39, s.inlet_lpa, s.inlet_lp, s.inlet_lp_bands);
+}
+
 
 DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty, const Presentation& display)
 {
@@ -137,6 +174,7 @@ DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty)
     }
     s.noise_file = !archive_file(archive_name(fan.name), QStringLiteral(".NSE")).isEmpty();
     s.note = s.noise_file ? td(38) : td(18);
+    fill_sound_pressure(s, fan);
 
     const int outlet = static_cast<int>(duty.duty.outlet) == 1 ? 1 : 2;
     const EnergyFigures figures = bridge().energy_figures(fan, outlet);
@@ -145,7 +183,9 @@ DetailValues detail_values(const FanResultRec& fan, const SelectionState& duty)
     // The same figure from the electric input the energy data give at the
     // working point: motor and drive losses included.
     d.electric_sfp = {QLatin1Char(' ') + work_text(WorkText::electric_sfp), QString(), unit_text::sfp};
-    if (figures.code == 0 && figures.fei_status == TALVERO_ENERGY_OK && figures.fei_input_power > 0 && v[2] > 0) {
+    if (figures.code == 0 &&
+        (figures.fei_status == TALVERO_ENERGY_OK || figures.fei_status == TALVERO_ENERGY_NO_STATIC_REFERENCE) &&
+        figures.fei_input_power > 0 && v[2] > 0) {
         d.electric_sfp.value = r(figures.fei_input_power / (double(v[2]) / 3600), 3);
         d.electric_sfp_basis = work_text(WorkText::electric_sfp_tip)
                                    .arg(display_number(figures.duty_motor_efficiency * 100, 1),

@@ -57,7 +57,29 @@ struct SoundValues {
     // best efficiency (`note` warns).
     bool noise_file = false;
     QString note;
+    // The sound pressure levels where the listener stands (the program's
+    // listener, kept in soral.ini): each side's overall, A-weighted and band
+    // levels, empty without that side's data.
+    QString pressure_caption;  // "Sound pressure level"
+    QString listener_line;     // "Sound pressure level at 3 m (Q = 2, free field)"
+    QString pressure_tip;      // how the levels are found
+    QString distance_unit;     // "m", or "ft" with U.S. units
+    QString distance;          // in that unit
+    QString directivity;
+    QString room_constant;     // m², "0" for the free field
+    QString outlet_lp, outlet_lpa, inlet_lp, inlet_lpa;
+    std::array<QString, 8> outlet_lp_bands;
+    std::array<QString, 8> inlet_lp_bands;
 };
+
+// Fills the sound pressure part of `s` from the fan's sound power and the
+// program's listener (g().listener), in the language and units in force.
+void fill_sound_pressure(SoundValues& s, const FanResultRec& fan);
+
+// The listener's distance in metres from a distance in the display's unit
+// (ft with U.S. units), and back.
+double listener_metres(double shown);
+double listener_shown(double metres);
 
 struct DetailValues {
     QString title;         // the window's caption: "FAN  TYPE - " and the name as an 18-character field

@@ -73,19 +73,35 @@ constexpr Text kTexts[] = {
      "sin potencia o presión utilizable en el punto de trabajo",
      "pas de puissance ou de pression utilisable au point de fonctionnement",
      "nessuna potenza o pressione utilizzabile nel punto di lavoro"},
+    {"unhoused fans are rated on the static-pressure basis, whose reference fan power is not available: no FEI is "
+     "given",
+     "Ventilatoren ohne Gehäuse werden auf Basis des statischen Drucks bewertet; dessen Referenzleistung liegt "
+     "nicht vor, daher kein FEI",
+     "los ventiladores sin voluta se evalúan sobre la presión estática, cuya potencia de referencia no está "
+     "disponible: no se da FEI",
+     "les ventilateurs sans volute sont évalués sur la pression statique, dont la puissance de référence n'est pas "
+     "disponible : pas de FEI",
+     "i ventilatori senza coclea si valutano sulla pressione statica, la cui potenza di riferimento non è "
+     "disponibile: nessun FEI"},
     // What the figures rest on.
     {"Regulation (EU) 2024/1834, Annex II (from 24 July 2026): minimum efficiency at the best-efficiency point, "
-     "without variable speed drive. ANSI/AMCA 208: FEI at the working point, total-pressure basis.",
+     "without variable speed drive. ANSI/AMCA 208: FEI at the working point on the basis of the fan type: total "
+     "pressure, static pressure for unhoused fans.",
      "Verordnung (EU) 2024/1834, Anhang II (ab 24. Juli 2026): Mindesteffizienz im Bestpunkt, "
-     "ohne Drehzahlregelung. ANSI/AMCA 208: FEI im Betriebspunkt, auf Basis des Totaldrucks.",
+     "ohne Drehzahlregelung. ANSI/AMCA 208: FEI im Betriebspunkt auf der Basis des Ventilatortyps: Totaldruck, "
+     "statischer Druck für Ventilatoren ohne Gehäuse.",
      "Reglamento (UE) 2024/1834, anexo II (desde el 24 de julio de 2026): eficiencia mínima en el punto óptimo, "
-     "sin variador de velocidad. ANSI/AMCA 208: FEI en el punto de trabajo, sobre la presión total.",
+     "sin variador de velocidad. ANSI/AMCA 208: FEI en el punto de trabajo sobre la base del tipo: presión total, "
+     "presión estática para ventiladores sin voluta.",
      "Règlement (UE) 2024/1834, annexe II (à partir du 24 juillet 2026) : rendement minimal au point optimal, "
-     "sans variateur de vitesse. ANSI/AMCA 208 : FEI au point de fonctionnement, sur la pression totale.",
+     "sans variateur de vitesse. ANSI/AMCA 208 : FEI au point de fonctionnement sur la base du type : pression "
+     "totale, pression statique pour les ventilateurs sans volute.",
      "Regolamento (UE) 2024/1834, allegato II (dal 24 luglio 2026): efficienza minima nel punto ottimale, "
-     "senza variatore di velocità. ANSI/AMCA 208: FEI nel punto di lavoro, sulla pressione totale."},
+     "senza variatore di velocità. ANSI/AMCA 208: FEI nel punto di lavoro sulla base del tipo: pressione totale, "
+     "pressione statica per i ventilatori senza coclea."},
+    {"static pressure", "statischer Druck", "presión estática", "pression statique", "pressione statica"},
 };
-static_assert(std::size(kTexts) == kEnergyBasisText + 1);
+static_assert(std::size(kTexts) == kStaticPressureText + 1);
 
 constexpr int kReasons = 11;  // index of the reason of status 1
 
@@ -93,7 +109,7 @@ QString t(int index) { return energy_text(index, g().settings.language); }
 
 QString reason(int status)
 {
-    if (status >= 1 && status <= 11) return t(kReasons + status - 1);
+    if (status >= 1 && status <= 12) return t(kReasons + status - 1);
     return t(10);
 }
 
@@ -156,10 +172,12 @@ EnergyValues energy_values(const EnergyFigures& f)
         e.values[3] = fixed(us ? f.bep_input_power * hp : f.bep_input_power, 3);
         e.units[3] = us ? QStringLiteral("hp") : QStringLiteral("kW");
     }
+    // The basis beside the figure, or beside the gap where it would be.
+    e.units[4] = f.fei_basis == TALVERO_FEI_STATIC ? t(kStaticPressureText) : t(7);
     if (f.fei_status == TALVERO_ENERGY_OK) {
         e.values[4] = fixed(f.fei, 2);
-        e.units[4] = t(7);
     } else {
+        if (f.fei_status != TALVERO_ENERGY_NO_STATIC_REFERENCE) e.units[4].clear();
         notes << QStringLiteral("FEI: ") + reason(f.fei_status);
     }
     e.note = notes.join(QLatin1Char('\n'));

@@ -12,11 +12,13 @@
 namespace soral {
 
 // The frame's texts: 0 title, 1..6 captions, 7 "total pressure", 8 pass,
-// 9 fail, 10 not available, 11.. the reasons of the statuses 1..11, then
-// kEnergyBasisText, what the figures rest on; in the language 1..5 (Deutsch,
-// English, Español, Français, Italiano), English otherwise.
+// 9 fail, 10 not available, 11.. the reasons of the statuses 1..12, then
+// kEnergyBasisText, what the figures rest on, and kStaticPressureText, the
+// other FEI basis; in the language 1..5 (Deutsch, English, Español,
+// Français, Italiano), English otherwise.
 QString energy_text(int index, int language);
-inline constexpr int kEnergyBasisText = 22;
+inline constexpr int kEnergyBasisText = 23;
+inline constexpr int kStaticPressureText = 24;
 
 struct EnergyValues {
     QString title;                    // the frame's caption
@@ -26,7 +28,7 @@ struct EnergyValues {
     Verdict verdict_kind = Verdict::none;  // pass green, fail red; none: "not available"
     QString verdict;
     std::array<QString, 5> values;  // 0 N, 1 overall efficiency, 2 minimum, 3 input power, 4 FEI
-    std::array<QString, 5> units;
+    std::array<QString, 5> units;   // beside the FEI: its basis, total or static pressure, from the fan type
     QString note;  // why a figure is missing, one line each; empty when none is
 };
 

@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "acoustics/sound_pressure.hpp"
+
 namespace soral {
 
 inline const QString kAppTitle = QStringLiteral("Soral");
@@ -72,6 +74,8 @@ struct Global {
     std::vector<FamilyEntry> catalog;        // families in order of first appearance
     std::array<double, 8> duty_defaults{};
     int basket_count = 0;
+    // Where the listener of the sound pressure levels stands (soral.ini).
+    talvero::acoustics::Listener listener;
 };
 
 Global& g();

@@ -29,6 +29,7 @@ HeadlessStart start_headless(const HeadlessOptions& o)
     s.custom_language = !find_path(s.start_dir, QStringLiteral("tal_lang.ini")).isEmpty();
     if (o.library) bridge().set_api(*o.library);
 
+    s.listener = read_listener_settings(s.start_dir);
     const bool have_settings = settings_exist(s.start_dir);
     if (have_settings && !read_settings().ok) {
         s.settings = UserSettings{};

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QtEndian>
 
 #include "core/ansi.hpp"
@@ -114,16 +115,43 @@ QByteArray ini_byte_array(const QByteArray& bytes)
 
 }  // namespace
 
-QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state)
+QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state,
+                                const talvero::acoustics::Listener& listener)
 {
+    // Shortest round-trip texts, always with a point: QSettings reads them back exactly.
+    const auto number = [](double v) { return QByteArray::number(v, 'g', 17); };
     return "[MainWindow]\n"
            "geometry=" + ini_byte_array(geometry) + "\n"
-           "state=" + ini_byte_array(state) + "\n";
+           "state=" + ini_byte_array(state) + "\n"
+           "\n[Sound]\n"
+           "distance=" + number(listener.distance) + "\n"
+           "directivity=" + number(listener.directivity) + "\n"
+           "room_constant=" + number(listener.room_constant) + "\n";
 }
 
-QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state)
+QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state,
+                              const talvero::acoustics::Listener& listener)
 {
-    return write_whole_file(path, window_settings_text(geometry, state));
+    return write_whole_file(path, window_settings_text(geometry, state, listener));
+}
+
+talvero::acoustics::Listener read_listener_settings(const QString& start_dir)
+{
+    talvero::acoustics::Listener l;
+    const QString path = find_path(start_dir, QStringLiteral("soral.ini"));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return l;
+    QSettings ini(path, QSettings::IniFormat);
+    const auto value = [&](const char* key, double fallback) {
+        bool ok = false;
+        const double v = ini.value(QStringLiteral("Sound/") + QLatin1String(key)).toString().toDouble(&ok);
+        return ok ? v : fallback;
+    };
+    talvero::acoustics::Listener read;
+    read.distance = value("distance", l.distance);
+    read.directivity = value("directivity", l.directivity);
+    read.room_constant = value("room_constant", l.room_constant);
+    // A hand-edited or damaged entry gives the default listener, never a NaN on screen.
+    return talvero::acoustics::listener_problem(read).empty() ? read : l;
 }
 
 void make_usable(UserSettings& s)

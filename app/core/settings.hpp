@@ -44,8 +44,17 @@ QString write_settings_file(const QString& path, const UserSettings& s);
 // through QSaveFile, which can take a full disk for success; the file is
 // therefore written here and only read through QSettings. Empty on success,
 // else the reason.
-QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state);
-QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state);
+// The file also keeps where the listener of the sound pressure levels
+// stands ([Sound] distance in m, directivity, room_constant in m2, 0 for the
+// free field), as the fan detail window was last given it.
+QByteArray window_settings_text(const QByteArray& geometry, const QByteArray& state,
+                                const talvero::acoustics::Listener& listener = {});
+QString write_window_settings(const QString& path, const QByteArray& geometry, const QByteArray& state,
+                              const talvero::acoustics::Listener& listener = {});
+
+// The listener kept in the soral.ini of `start_dir`; the default one (1 m,
+// Q = 2, free field) without the file or for values out of range.
+talvero::acoustics::Listener read_listener_settings(const QString& start_dir);
 
 // Values a damaged or foreign file may hold that no window can show: an
 // office outside 0..11 becomes 0, a unit system other than 0 or 1 metric, a

@@ -63,6 +63,7 @@ StartupResult run_startup(const QString& start_dir, StartupUi& ui)
 
     run_archive_installer(s.data_dir, ui);
 
+    s.listener = read_listener_settings(s.start_dir);
     bool ask = !settings_exist(s.start_dir);
     if (!ask) {
         const SettingsRead r = read_settings();

@@ -244,6 +244,28 @@ constexpr std::array<Row, static_cast<std::size_t>(WorkText::count)> kTexts{{
      "Copie le tableau avec ses en-têtes et unités (Ctrl+C dans la grille : les nombres seuls)",
      "Copia la tabella con intestazioni e unità (Ctrl+C nella griglia: solo i numeri)"},
     {"Gespeichert: %1", "Saved: %1", "Guardado: %1", "Enregistré : %1", "Salvato: %1"},
+    // sound_pressure
+    {"Schalldruckpegel", "Sound pressure level", "Nivel de presión sonora", "Niveau de pression acoustique",
+     "Livello di pressione sonora"},
+    {"Abstand", "Distance", "Distancia", "Distance", "Distanza"},
+    {"Richtfaktor Q", "Directivity Q", "Directividad Q", "Directivité Q", "Direttività Q"},
+    {"Raumkonstante R", "Room constant R", "Constante de sala R", "Constante de salle R", "Costante d'ambiente R"},
+    {"Freifeld", "free field", "campo libre", "champ libre", "campo libero"},
+    {"Raum R = %1 m²", "room R = %1 m²", "sala R = %1 m²", "salle R = %1 m²", "ambiente R = %1 m²"},
+    // sound_pressure_at
+    {"Schalldruckpegel in %1 %2 Abstand (Q = %3, %4)", "Sound pressure level at %1 %2 (Q = %3, %4)",
+     "Nivel de presión sonora a %1 %2 (Q = %3, %4)", "Niveau de pression acoustique à %1 %2 (Q = %3, %4)",
+     "Livello di pressione sonora a %1 %2 (Q = %3, %4)"},
+    {"Lp = Lw + 10 lg(Q / (4 π r²) + 4 / R) je Oktavband, gesamt und A-bewertet (dieselben Bandgewichte wie LwA). "
+     "Q = 2 auf Boden oder Wand, 1 im freien Raum, 4 in einer Kante; R = 0: Freifeld.",
+     "Lp = Lw + 10 lg(Q / (4 π r²) + 4 / R) per octave band, overall and A-weighted (the band weights of LwA). "
+     "Q = 2 on a floor or wall, 1 in free space, 4 along an edge; R = 0: free field.",
+     "Lp = Lw + 10 lg(Q / (4 π r²) + 4 / R) por banda de octava, global y ponderado A (los pesos de banda de LwA). "
+     "Q = 2 sobre suelo o pared, 1 en espacio libre, 4 en una arista; R = 0: campo libre.",
+     "Lp = Lw + 10 lg(Q / (4 π r²) + 4 / R) par bande d'octave, global et pondéré A (les pondérations de LwA). "
+     "Q = 2 sur un sol ou un mur, 1 en espace libre, 4 dans une arête ; R = 0 : champ libre.",
+     "Lp = Lw + 10 lg(Q / (4 π r²) + 4 / R) per banda d'ottava, globale e ponderato A (i pesi di banda di LwA). "
+     "Q = 2 su pavimento o parete, 1 in campo aperto, 4 in uno spigolo; R = 0: campo libero."},
 }};
 
 }  // namespace

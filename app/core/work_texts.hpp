@@ -66,6 +66,14 @@ enum class WorkText {
     duties_column,       // its column heading
     copy_with_units_tip, // curve table window, Copy
     chart_saved,         // status after an export: %1 the file
+    sound_pressure,      // "Sound pressure level", the fan detail window's sound frame
+    listener_distance,   // "Distance"
+    directivity,         // "Directivity Q"
+    room_constant,       // "Room constant R"
+    free_field,          // "free field": no room constant
+    room_field,          // "room R = %1 m²"
+    sound_pressure_at,   // the data sheet's line: %1 distance, %2 its unit, %3 Q, %4 free field or room
+    sound_pressure_tip,  // how the levels are found
     count
 };
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -270,6 +272,70 @@ void frmSoral::build()
     for (int k : {24, 25, 26}) label4_[static_cast<std::size_t>(k)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 0; k < 24; ++k) label4_[static_cast<std::size_t>(k)]->setMinimumWidth(34);
     for (int k : {15, 16, 17, 20}) label2_[static_cast<std::size_t>(k)]->setMinimumWidth(56);
+
+    // The sound pressure where the listener stands: where that is, chosen
+    // here and kept by the program, then the levels as the power's above.
+    lp_caption_ = new QLabel(sound_frame_);
+    {
+        QFont f = lp_caption_->font();
+        f.setBold(true);
+        lp_caption_->setFont(f);
+    }
+    sg->addWidget(lp_caption_, 5, 0, 1, 10);
+    auto* where = new QHBoxLayout;
+    where->setSpacing(4);
+    for (auto& l : listener_labels_) l = new QLabel(sound_frame_);
+    for (auto& l : listener_units_) l = new QLabel(sound_frame_);
+    const auto spin = [this](const char* name, int decimals, double low, double high, double step) {
+        auto* b = new QDoubleSpinBox(sound_frame_);
+        b->setObjectName(QLatin1String(name));
+        b->setDecimals(decimals);
+        b->setRange(low, high);
+        b->setSingleStep(step);
+        b->setKeyboardTracking(false);
+        b->setAccelerated(true);
+        return b;
+    };
+    distance_ = spin("listener_distance", 2, 0.01, 30000, 0.5);
+    directivity_ = spin("listener_directivity", 1, 1, talvero::acoustics::kMaxDirectivity, 1);
+    room_constant_ = spin("listener_room_constant", 0, 0, talvero::acoustics::kMaxRoomConstant, 10);
+    where->addWidget(listener_labels_[0]);
+    where->addWidget(distance_);
+    where->addWidget(listener_units_[0]);
+    where->addSpacing(8);
+    where->addWidget(listener_labels_[1]);
+    where->addWidget(directivity_);
+    where->addSpacing(8);
+    where->addWidget(listener_labels_[2]);
+    where->addWidget(room_constant_);
+    where->addWidget(listener_units_[1]);
+    where->addStretch(1);
+    sg->addLayout(where, 6, 0, 1, 10);
+    for (auto& l : lp_sides_) l = new QLabel(sound_frame_);
+    for (auto& l : lp_totals_) {
+        l = value_label(sound_frame_);
+        l->setMinimumWidth(56);
+    }
+    for (auto& l : lp_units_) l = new QLabel(sound_frame_);
+    for (auto& l : lp_bands_) {
+        l = new QLabel(sound_frame_);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(34);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const int line = 7 + side;
+        const auto k = static_cast<std::size_t>(side);
+        sg->addWidget(lp_sides_[k], line, 1, 1, 2, Qt::AlignRight);
+        sg->addWidget(lp_totals_[2 * k], line, 3, 1, 2);
+        sg->addWidget(lp_units_[2 * k], line, 5);
+        sg->addWidget(lp_totals_[2 * k + 1], line, 6, 1, 2);
+        sg->addWidget(lp_units_[2 * k + 1], line, 8);
+        sg->addWidget(lp_sides_[2 + k], line + 2, 0);
+        for (int b = 0; b < 8; ++b) sg->addWidget(lp_bands_[8 * k + static_cast<std::size_t>(b)], line + 2, 1 + b);
+        sg->addWidget(lp_units_[4 + k], line + 2, 9);
+    }
+    for (QDoubleSpinBox* b : {distance_, directivity_, room_constant_})
+        connect(b, &QDoubleSpinBox::valueChanged, this, [this] { listener_changed(); });
     left->addWidget(sound_frame_);
     energy_frame_ = new EnergyFrame(this);
     left->addWidget(energy_frame_);
@@ -416,6 +482,22 @@ void frmSoral::inizializza_testi()
     label1_[18]->setText(td(16));
     label1_[19]->setText(td(17));
     label1_[20]->setText(td(22));
+    lp_caption_->setText(work_text(WorkText::sound_pressure));
+    listener_labels_[0]->setText(work_text(WorkText::listener_distance));
+    listener_labels_[1]->setText(work_text(WorkText::directivity));
+    listener_labels_[2]->setText(work_text(WorkText::room_constant));
+    listener_units_[0]->setText(g().imperial ? QStringLiteral("ft") : QStringLiteral("m"));
+    listener_units_[1]->setText(QStringLiteral("m²"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lp_caption_, distance_, directivity_, room_constant_,
+                                                      listener_labels_[0], listener_labels_[1], listener_labels_[2]})
+        w->setToolTip(work_text(WorkText::sound_pressure_tip));
+    lp_sides_[0]->setText(td(16));
+    lp_sides_[1]->setText(td(17));
+    lp_sides_[2]->setText(td(16));
+    lp_sides_[3]->setText(td(17));
+    for (int k : {0, 2, 4, 5}) lp_units_[static_cast<std::size_t>(k)]->setText(unit_text::dB);
+    for (int k : {1, 3}) lp_units_[static_cast<std::size_t>(k)]->setText(unit_text::dBA);
+    set_listener_fields();
     limits_frame_->setTitle(td(20));
     working_frame_->setTitle(td(21));
     belt_frame_->setTitle(td(23));
@@ -534,8 +616,45 @@ void frmSoral::apply(const DetailValues& d)
     }
     image2_->setVisible(s.noise_file);
     image1_->setVisible(!s.noise_file);
+    apply_pressure(s);
 
     energy_frame_->apply(d.energy);
+}
+
+void frmSoral::apply_pressure(const SoundValues& s)
+{
+    lp_caption_->setText(s.listener_line);
+    lp_totals_[0]->setText(s.outlet_lp);
+    lp_totals_[1]->setText(s.outlet_lpa);
+    lp_totals_[2]->setText(s.inlet_lp);
+    lp_totals_[3]->setText(s.inlet_lpa);
+    for (std::size_t k = 0; k < 8; ++k) {
+        lp_bands_[k]->setText(s.outlet_lp_bands[k]);
+        lp_bands_[8 + k]->setText(s.inlet_lp_bands[k]);
+    }
+}
+
+void frmSoral::set_listener_fields()
+{
+    const talvero::acoustics::Listener& at = g().listener;
+    const QSignalBlocker a(distance_), b(directivity_), c(room_constant_);
+    // Feet reach as far as metres do.
+    distance_->setRange(0.01, listener_shown(talvero::acoustics::kMaxDistance));
+    distance_->setValue(listener_shown(at.distance));
+    directivity_->setValue(at.directivity);
+    room_constant_->setValue(at.room_constant);
+}
+
+void frmSoral::listener_changed()
+{
+    talvero::acoustics::Listener at;
+    at.distance = listener_metres(distance_->value());
+    at.directivity = directivity_->value();
+    at.room_constant = room_constant_->value();
+    if (!talvero::acoustics::listener_problem(at).empty()) return;
+    g().listener = at;
+    fill_sound_pressure(values_.sound, fan_);
+    apply_pressure(values_.sound);
 }
 
 void frmSoral::draw(bool reload)

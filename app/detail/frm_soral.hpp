@@ -16,6 +16,7 @@
 #include "core/fan_result.hpp"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -147,6 +148,9 @@ protected:
 private:
     void build();
     void apply(const DetailValues& values);
+    void apply_pressure(const SoundValues& sound);
+    void set_listener_fields();
+    void listener_changed();
     void update_buttons();
     bool key_released(QKeyEvent* event);
     void show_readout(QPointF pixel);
@@ -194,6 +198,17 @@ private:
     QPushButton* calculate_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* to_basket_ = nullptr;
+    // The sound pressure where the listener stands, in the sound frame.
+    QLabel* lp_caption_ = nullptr;
+    std::array<QLabel*, 3> listener_labels_{};  // distance, directivity, room constant
+    std::array<QLabel*, 2> listener_units_{};   // m or ft, m²
+    QDoubleSpinBox* distance_ = nullptr;
+    QDoubleSpinBox* directivity_ = nullptr;
+    QDoubleSpinBox* room_constant_ = nullptr;
+    std::array<QLabel*, 4> lp_sides_{};     // outlet and inlet captions of the totals, then of the bands
+    std::array<QLabel*, 4> lp_totals_{};    // outlet Lp, LpA, inlet Lp, LpA
+    std::array<QLabel*, 6> lp_units_{};     // dB, dBA, dB, dBA, then the bands' dB twice
+    std::array<QLabel*, 16> lp_bands_{};    // outlet, then inlet
 };
 
 // Registers how the selection window opens the fan detail window.

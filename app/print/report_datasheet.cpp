@@ -200,9 +200,18 @@ void print_datasheet(QPainter& painter, QPagedPaintDevice&, const DatasheetSheet
         table_rows(mm, 15, 128, 1.2, {20, 10, 10, 10, 10, 10, 10, 10, 10, 10}, s.band_rows,
                    {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 
+    // The sound pressure where the listener stands: where, then the levels;
+    // smaller type rather than a line beyond the box.
+    mm.rectangle(15, 147, 125, 155);
+    if (!s.pressure_line.trimmed().isEmpty()) {
+        mm.set_font(QStringLiteral("Arial"), 8, true);
+        mm.print_fitted(17, 147.6, 106, 3.4, s.pressure_line.trimmed(), 5);
+        mm.set_font(QStringLiteral("Arial"), 8);
+        mm.print_fitted(17, 151.1, 106, 3.4, s.pressure_values.trimmed(), 5);
+    }
+
     // Notes of the print options.
     mm.set_font(QStringLiteral("Arial"), 10);
-    mm.rectangle(15, 147, 125, 155);
     // The notes in smaller type when they are many; what even the smallest
     // type cannot hold ends in a visible ellipsis.
     mm.set_font(QStringLiteral("Arial"), 9);

@@ -107,8 +107,12 @@ struct DatasheetSheet {
     QString sound_caption;
     QStringList sound_row;                // 11 cells: outlet label, dB, unit, dB(A), unit, gap, inlet ...
     std::vector<QStringList> band_rows;   // 3 rows of 10 cells
+    // The sound pressure where the listener stands: where that is, then each
+    // side's A-weighted and overall level, on one line under the sound power.
+    QString pressure_line;
+    QString pressure_values;
     QString working_caption;
-    std::vector<QStringList> working_rows;  // 14 rows: label, value, unit
+    std::vector<QStringList> working_rows;  // label, value, unit: the air as given, then the motor efficiency
     QStringList sfp_row;
     QStringList electric_sfp_row;  // the SFP from the energy data's electric input; empty without it
     QString limits_caption;

@@ -80,29 +80,49 @@ DatasheetSheet datasheet_sheet(const DetailValues& v, const FanResultRec& fan, c
     outlet << unit_text::dB;
     inlet << unit_text::dB;
     s.band_rows = {bands, outlet, inlet};
+    s.pressure_line = so.listener_line;
+    const auto levels = [](const QString& label, const QString& lpa, const QString& lp) {
+        if (lpa.isEmpty()) return QString();
+        QString text = label.trimmed() + QStringLiteral("  ") + lpa + QLatin1Char(' ') + unit_text::dBA.trimmed();
+        if (!lp.isEmpty()) text += QStringLiteral(" / ") + lp + QLatin1Char(' ') + unit_text::dB.trimmed();
+        return text;
+    };
+    QStringList sides;
+    for (const QString& side : {levels(so.outlet_label, so.outlet_lpa, so.outlet_lp),
+                                levels(so.inlet_label, so.inlet_lpa, so.inlet_lp)})
+        if (!side.isEmpty()) sides << side;
+    s.pressure_values = sides.join(QStringLiteral("      "));
 
     s.working_caption = v.working_caption;
     for (const ValueRow& r : v.working) s.working_rows.push_back(row_of(r));
-    // The air as the selection window was given it.
+    // The air as the user gave it: a density alone, or a temperature and an
+    // altitude with the density they give. The program's default air (the
+    // temperature that gives 1.2 kg/m³ at sea level) is standard air: its
+    // density, not a temperature to three decimals nobody typed.
     const auto& in = st.input;
     const QChar dec = g().separators.decimal;
     const auto typed = [&](int field) { return shortest_text(in.value[static_cast<std::size_t>(field)], dec); };
+    const auto air_row = [&](int caption, QString value, int field) {
+        s.working_rows.push_back({txt(Txt::selection, caption).trimmed(), std::move(value),
+                                  input_unit_symbol(field, in.unit_of(field))});
+    };
     const bool fixed = st.options.fixed_density;
-    s.working_rows.push_back({txt(Txt::selection, 12).trimmed(), fixed ? QString() : typed(kTemperature),
-                              input_unit_symbol(kTemperature, in.unit_of(kTemperature))});
-    s.working_rows.push_back({txt(Txt::selection, 13).trimmed(), fixed ? QString() : typed(kAltitude),
-                              input_unit_symbol(kAltitude, in.unit_of(kAltitude))});
-    // With Auto the stored density is not the one the duty used: print what
-    // the greyed field shows, from temperature and altitude.
+    const double celsius = selection::to_base(in, kTemperature);
+    const bool standard_air = !fixed && std::abs(celsius - default_duty()[kTemperature]) < 1e-6 &&
+                              selection::to_base(in, kAltitude) == 0;
+    if (!fixed && !standard_air) {
+        air_row(12, typed(kTemperature), kTemperature);
+        air_row(13, typed(kAltitude), kAltitude);
+    }
+    // A typed density as typed; one from temperature and altitude (what the
+    // greyed field shows) to the window's decimals.
     const double density =
         fixed ? in.value[kDensity]
               : selection::convert_input(kDensity,
                                          selection::display_density(in.value[kTemperature], in.unit_of(kTemperature),
                                                                     in.value[kAltitude], in.unit_of(kAltitude)),
                                          0, in.unit_of(kDensity));
-    s.working_rows.push_back({txt(Txt::selection, 14).trimmed(),
-                              rounded(density, in.unit_of(kDensity) == 0 ? 1000.0 : 100000.0),
-                              input_unit_symbol(kDensity, in.unit_of(kDensity))});
+    air_row(14, fixed ? typed(kDensity) : rounded(density, in.unit_of(kDensity) == 0 ? 1000.0 : 100000.0), kDensity);
     s.working_rows.push_back({txt(Txt::selection, 6).trimmed(), typed(kMotorEfficiency), QStringLiteral(" %")});
     s.sfp_row = row_of(v.specific_fan_power);
     if (!v.electric_sfp.value.isEmpty()) s.electric_sfp_row = row_of(v.electric_sfp);

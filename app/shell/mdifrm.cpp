@@ -378,7 +378,7 @@ void MDIfrm::save_geometry() const
 {
     if (g().start_dir.isEmpty()) return;
     const QString path = window_settings_path(g().start_dir);
-    const QString error = write_window_settings(path, saveGeometry(), saveState());
+    const QString error = write_window_settings(path, saveGeometry(), saveState(), g().listener);
     if (!error.isEmpty())
         messages().message(MessageKind::error, kErrorTitle, QStringLiteral("%1 could not be written:\n%2").arg(path, error));
 }

@@ -43,6 +43,12 @@ constexpr Limit kLimits[] = {
     {"drive", 1, 30, false, true, {}, {}, {}},
     // Sound lines.
     {"points", 2, 100, false, true, {}, {}, {}},
+    // Sound pressure where a listener stands.
+    {"distance", 0, 10000, true, false, {}, "m", {}},
+    {"directivity", 1, 100, false, false, {}, {}, {}},
+    {"room-constant", 0, 1e7, true, false, {}, "m2", {}},
+    {"room-volume", 0, 1e8, true, false, {}, "m3", {}},
+    {"reverberation-time", 0, 100, true, false, {}, "s", {}},
 };
 
 std::string text(double v)

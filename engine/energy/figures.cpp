@@ -385,7 +385,10 @@ std::optional<BestPoint> best_efficiency_point(const FanRecord& fan, const Runni
 EnergyFigures compute_figures(const FanRecord& fan, const Duty& duty, const SeriesFacts& facts, int facts_status)
 {
     EnergyFigures f{};
-    f.fei_basis = TALVERO_FEI_TOTAL;
+    // Plug and plenum fans have no outlet whose velocity pressure a system
+    // could use: ANSI/AMCA 208 rates them on the static-pressure basis.
+    const bool static_basis = facts.type && *facts.type == FanType::backward_curved_unhoused;
+    f.fei_basis = static_basis ? TALVERO_FEI_STATIC : TALVERO_FEI_TOTAL;
     if (facts_status != TALVERO_ENERGY_OK) {
         f.ecodesign_status = facts_status;
         f.fei_status = facts_status;
@@ -404,7 +407,10 @@ EnergyFigures compute_figures(const FanRecord& fan, const Duty& duty, const Seri
     else if (!facts.motor) chain_status = TALVERO_ENERGY_NO_MOTOR;
     else if (facts.motor->kind == Motor::Kind::other_class) chain_status = TALVERO_ENERGY_MOTOR_CLASS;
 
-    // Fan Energy Index at the duty, on the total-pressure basis.
+    // Fan Energy Index at the duty, on the total-pressure basis. The
+    // static-pressure basis has its own reference fan, which is not at hand:
+    // a fan rated on it gets its own input power and no index, never the
+    // total-basis figure under the other name.
     f.fei_status = chain_status;
     if (chain_status == TALVERO_ENERGY_OK) {
         const double h = duty.shaft_power;
@@ -418,8 +424,12 @@ EnergyFigures compute_figures(const FanRecord& fan, const Duty& duty, const Seri
             f.duty_drive_efficiency = drive;
             f.duty_motor_efficiency = *motor;
             f.fei_input_power = h / (drive * *motor);
-            f.fei_reference_power = reference;
-            f.fei = reference / f.fei_input_power;
+            if (static_basis) {
+                f.fei_status = TALVERO_ENERGY_NO_STATIC_REFERENCE;
+            } else {
+                f.fei_reference_power = reference;
+                f.fei = reference / f.fei_input_power;
+            }
         }
     }
 

@@ -244,7 +244,7 @@ typedef struct EnergyFigures {
     int32_t drive;                 /* 1 direct, 2 V-belt, 0 not known */
     int32_t required_grade;        /* N of the tier in force, 0 when none */
     int32_t passed;                /* 1 the overall efficiency reaches the target */
-    int32_t fei_basis;             /* TALVERO_FEI_TOTAL */
+    int32_t fei_basis;             /* TALVERO_FEI_TOTAL or TALVERO_FEI_STATIC, from the fan type */
     double bep_flow;               /* m3/h, whole fan, at the speed of the duty */
     double bep_pressure;           /* Pa, static or total as the efficiency category */
     double bep_fan_efficiency;     /* fraction, static or total as the category */
@@ -307,7 +307,11 @@ enum {
     TALVERO_ENERGY_OUT_OF_SCOPE = 8,  /* electric input power outside 125 W .. 500 kW */
     TALVERO_ENERGY_NO_BEP = 9,        /* the fan's curve gives no best-efficiency point */
     TALVERO_ENERGY_NO_TIER = 10,      /* no requirement for this fan type and category */
-    TALVERO_ENERGY_NO_POINT = 11      /* the duty gives no usable power or pressure */
+    TALVERO_ENERGY_NO_POINT = 11,     /* the duty gives no usable power or pressure */
+    /* the fan type is rated on the static-pressure basis, whose reference fan
+     * power is not available to the library: no FEI, rather than one on the
+     * wrong basis (the fan's own input at the duty is still given) */
+    TALVERO_ENERGY_NO_STATIC_REFERENCE = 12
 };
 enum {
     TALVERO_FAN_TYPE_AXIAL = 1,
@@ -318,6 +322,7 @@ enum {
     TALVERO_FAN_TYPE_CROSS_FLOW = 6,
     TALVERO_FAN_TYPE_BACKWARD_INCLINED = 7    /* centrifugal backward inclined (blade angle 50..90 degrees) */
 };
+#define TALVERO_FEI_STATIC 1 /* unhoused fans (plug and plenum fans) */
 #define TALVERO_FEI_TOTAL 2
 
 /* The fixed English reason of an energy status; NULL for one it does not know. */
@@ -336,6 +341,7 @@ static inline const char *talvero_energy_status_description(int status)
     case 9: return "no best-efficiency point on the fan curve";
     case 10: return "no requirement for this fan type and category";
     case 11: return "no usable power or pressure at the duty";
+    case 12: return "unhoused fans are rated on the static-pressure basis, whose reference fan power is not available";
     default: return 0;
     }
 }

@@ -1,6 +1,7 @@
 // talvero fan: the full operating point of one fan with its outlet and inlet
 // sound spectrum.
 #include <array>
+#include <optional>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -20,13 +21,15 @@ int run_fan(const std::vector<std::string>& words, Context& context)
     Args args(words, duty_flags());
     std::vector<std::string> known = duty_options();
     known.push_back("format");
+    known.insert(known.end(), listener_options().begin(), listener_options().end());
     args.reject_unknown(known);
     if (args.positional().size() != 1) throw UsageError("give exactly one fan designation, for example \"FAM 400 R\"");
     const std::string designation = args.positional().front();
     const Format format = parse_format(args.get_or("format", "table"));
     const DutyArgs duty = read_duty(args);
+    const std::optional<acoustics::Listener> listener = read_listener(args);
 
-    const FanPoint fan = fan_point(designation, duty);
+    const FanPoint fan = fan_point(designation, duty, listener);
     if (format == Format::Json) {
         context.out << fan_json(fan);
     } else {
@@ -35,6 +38,10 @@ int run_fan(const std::vector<std::string>& words, Context& context)
         context.out << "\n";
         fan.spectrum.print(context.out, format);
         context.out << "\n";
+        if (!fan.pressure.rows.empty()) {
+            fan.pressure.print(context.out, format);
+            context.out << "\n";
+        }
         fan.energy.print(context.out, format);
     }
     return 0;
@@ -48,15 +55,20 @@ const Register registration{
                  "inlet sound power with its eight octave bands, and the energy figures: the EU\n"
                  "ecodesign grade at the best-efficiency point (Regulation (EU) 2024/1834) and the Fan\n"
                  "Energy Index at the duty (ANSI/AMCA 208), each with the inputs it used.\n\n"
+                 "With --distance, the sound pressure levels at the listener as well: overall,\n"
+                 "A-weighted and per octave band, Lp = Lw + 10 lg(Q / (4 pi r^2) + 4 / R), the 4 / R\n"
+                 "term only in a room. The A-weighted level uses the same band weights as LwA\n"
+                 "(-25.5 -15.5 -8.5 -3 0 +1 +1 -1 dB), so LwA - LpA is exactly the distance term.\n\n"
                  "options:\n") +
-         kDutyHelp +
+         kDutyHelp + kListenerHelp +
          "  --format table|csv|json   output form (default table)\n\n"
          "exit codes: 0 computed, 2 bad arguments, 3 the library's reason on stderr\n",
      run_fan}};
 
 }  // namespace
 
-FanPoint fan_point(const std::string& designation, const DutyArgs& duty)
+FanPoint fan_point(const std::string& designation, const DutyArgs& duty,
+                   const std::optional<acoustics::Listener>& listener)
 {
     std::array<double, TALVERO_FANALONE_LEN> out{};
     const auto name = name_field(designation);
@@ -93,6 +105,33 @@ FanPoint fan_point(const std::string& designation, const DutyArgs& duty)
     row("inlet LwA", out[TALVERO_FA_INLET_LWA], 1, "dBA");
     row("inlet Lw", out[TALVERO_FA_INLET_LW], 1, "dB");
 
+    // The sound pressure where the listener stands: the same distance term
+    // on the overall, the A-weighted and every band level of each side.
+    if (listener) {
+        acoustics::Levels outlet_power{out[TALVERO_FA_OUTLET_LW], out[TALVERO_FA_OUTLET_LWA]};
+        acoustics::Levels inlet_power{out[TALVERO_FA_INLET_LW], out[TALVERO_FA_INLET_LWA]};
+        for (std::size_t m = 0; m < 8; ++m) {
+            outlet_power[2 + m] = out[TALVERO_FA_OUTLET_BANDS + m];
+            inlet_power[2 + m] = out[TALVERO_FA_INLET_BANDS + m];
+        }
+        const acoustics::Levels outlet_lp = acoustics::pressure_levels(outlet_power, *listener);
+        const acoustics::Levels inlet_lp = acoustics::pressure_levels(inlet_power, *listener);
+        row("listener distance", listener->distance, 2, "m");
+        row("directivity factor Q", listener->directivity, 2, "");
+        row("room constant (0: free field)", listener->room_constant, 1, "m2");
+        row("distance term", acoustics::distance_term(*listener), 2, "dB");
+        row("outlet LpA", outlet_lp[1], 1, "dBA");
+        row("outlet Lp", outlet_lp[0], 1, "dB");
+        row("inlet LpA", inlet_lp[1], 1, "dBA");
+        row("inlet Lp", inlet_lp[0], 1, "dB");
+        Table& pressure = result.pressure;
+        pressure.columns = {"band Hz", "outlet Lp dB", "inlet Lp dB"};
+        pressure.numeric = {true, true, true};
+        static constexpr const char* kHz[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
+        for (std::size_t m = 0; m < 8; ++m)
+            pressure.rows.push_back({kHz[m], decimal_text(outlet_lp[2 + m], 1), decimal_text(inlet_lp[2 + m], 1)});
+    }
+
     // The energy figures need the fan's selection record: the same duty run
     // on the one fan.
     std::vector<FanResult> selected(TALVERO_MULTIFAN_RESULTS);
@@ -116,16 +155,17 @@ FanPoint fan_point(const std::string& designation, const DutyArgs& duty)
 
 std::string fan_json(const FanPoint& fan)
 {
-    std::ostringstream a, b, e;
-    fan.point.print(a, Format::Json);
-    fan.spectrum.print(b, Format::Json);
-    fan.energy.print(e, Format::Json);
-    std::string pa = a.str(), sb = b.str(), en = e.str();
-    while (!pa.empty() && pa.back() == '\n') pa.pop_back();
-    while (!sb.empty() && sb.back() == '\n') sb.pop_back();
-    while (!en.empty() && en.back() == '\n') en.pop_back();
-    return "{\"fan\": \"" + json_escape(fan.designation) + "\",\n\"operating_point\": " + pa + ",\n\"spectrum\": " + sb +
-           ",\n\"energy\": " + en + "}\n";
+    const auto json = [](const Table& t) {
+        std::ostringstream o;
+        t.print(o, Format::Json);
+        std::string text = o.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    std::string out = "{\"fan\": \"" + json_escape(fan.designation) + "\",\n\"operating_point\": " + json(fan.point) +
+                      ",\n\"spectrum\": " + json(fan.spectrum);
+    if (!fan.pressure.rows.empty()) out += ",\n\"sound_pressure\": " + json(fan.pressure);
+    return out + ",\n\"energy\": " + json(fan.energy) + "}\n";
 }
 
 }  // namespace talvero::cli

@@ -230,6 +230,11 @@ const char* const kReportHelp =
     "  --project TEXT        project\n"
     "  --reference TEXT      reference\n"
     "  --notes TEXT          notes (fan data sheet only)\n"
+    "  --distance R[UNIT] [--directivity Q] [--room-constant R | --room-volume V\n"
+    "  --reverberation-time T]\n"
+    "                        where the data sheet's sound pressure level is given (fan data\n"
+    "                        sheet only; as `talvero fan`); default: the program's setting\n"
+    "                        (1 m, Q = 2, free field without one)\n"
     "  --language LLL        DEU, ENU, ESP, FRA, ITA or CUS (default: the program's setting)\n"
     "  --us-units | --metric the program's unit system instead of its setting\n"
     "  -o FILE.pdf           the file to write, whole or not at all: an existing file is replaced\n"
@@ -260,6 +265,7 @@ const std::vector<std::string>& report_options()
         known.insert(known.end(), {"output", "customer", "project", "reference", "notes", "language", "us-units",
                                    "metric", "section", "poles", "frequency", "bearing-life", "speed-change",
                                    "centre-distance", "drive"});
+        known.insert(known.end(), listener_options().begin(), listener_options().end());
         return known;
     }();
     return names;
@@ -288,6 +294,7 @@ void check_report_args(const Args& args, const std::string& kind, const std::str
             throw UsageError(std::string("--") + option + " belongs to the belt drive report only");
     if (args.has("us-units") && args.has("metric")) throw UsageError("--us-units and --metric exclude each other");
     read_duty(args);  // the duty options checked as every command checks them
+    if (read_listener(args) && kind != "datasheet") throw UsageError("--distance belongs to the fan data sheet only");
 
     // The belt frame of the fan detail window.
     const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
@@ -354,6 +361,8 @@ std::vector<std::string> print_report(const Args& args, const std::string& kind,
     SinkScope scope(&sink);
     start_program(language, system, sink);
     std::vector<std::string> notes = sink.said;  // said on success too
+    // The listener given here; else the one the program keeps.
+    if (const auto listener = read_listener(args)) g().listener = *listener;
     fill_selection(args);
     sink.said.clear();
     select_fan(designation, sink);

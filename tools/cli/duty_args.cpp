@@ -49,7 +49,8 @@ const char* const kDutyHelp =
     "  --pressure V[UNIT]        fan pressure; Pa (default), N/m2, mmwg, inwg\n"
     "  --total                   the pressure is total pressure (default: static)\n"
     "  --free-outlet             free outlet (default: ducted outlet)\n"
-    "  --temperature T[UNIT]     air temperature; C (default), F; default 20.544 C\n"
+    "  --temperature T[UNIT]     air temperature; C (default), F; without it and\n"
+    "                            --density: standard air, 1.2 kg/m3 at sea level\n"
     "  --altitude Z[UNIT]        altitude; m (default), ft; default 0\n"
     "  --density RHO[UNIT]       fixed air density; kg/m3 (default), lb/ft3; replaces\n"
     "                            temperature and altitude\n"
@@ -140,6 +141,86 @@ DutyArgs read_duty(const Args& args)
     if (auto pct = args.number("power-correction")) d.power_correction = 1.0 + *pct / 100.0;
     if (auto eff = args.number("motor-efficiency")) out.motor_efficiency = *eff / 100.0;
     return out;
+}
+
+const char* const kListenerHelp =
+    "  --distance R[UNIT]        sound pressure at R from the fan; m (default), ft\n"
+    "  --directivity Q           directivity factor, 1 to 100; default 2 (hemispherical:\n"
+    "                            the fan on a floor or wall), 1 spherical (free space)\n"
+    "  --room-constant R[UNIT]   in a room: its room constant; m2 (default), ft2\n"
+    "  --room-volume V[UNIT]     in a room: its volume, m3 (default), ft3, with\n"
+    "  --reverberation-time T    its reverberation time in s; R taken as Sabine's\n"
+    "                            absorption area 0.161 V / T (small mean absorption)\n";
+
+const std::vector<std::string>& listener_options()
+{
+    static const std::vector<std::string> names = {"distance", "directivity", "room-constant", "room-volume",
+                                                   "reverberation-time"};
+    return names;
+}
+
+namespace {
+
+// "V" or "V UNIT" where the unit is one of two spellings of each choice:
+// the value times that unit's factor.
+struct Scaled {
+    const char* text;
+    double factor;
+};
+
+double scaled_value(const Args& args, const std::string& name, std::initializer_list<Scaled> units,
+                    const char* unit_list)
+{
+    const std::string text = *args.get(name);
+    const auto number = leading_number(text);
+    if (!number) throw UsageError("--" + name + ": \"" + printable(text) + "\" is not a number with an optional unit");
+    const std::string unit = normalised_unit(text.substr(number->used));
+    double value = number->value;
+    if (!unit.empty()) {
+        const Scaled* found = nullptr;
+        for (const Scaled& u : units)
+            if (unit == u.text) found = &u;
+        if (!found) throw UsageError("--" + name + ": unknown unit \"" + printable(text.substr(number->used)) +
+                                     "\" (units: " + unit_list + ")");
+        value *= found->factor;
+    }
+    check_range(name, value, text);
+    return value;
+}
+
+}  // namespace
+
+std::optional<acoustics::Listener> read_listener(const Args& args)
+{
+    const bool room_constant = args.has("room-constant");
+    const bool volume = args.has("room-volume");
+    const bool time = args.has("reverberation-time");
+    if (!args.has("distance")) {
+        for (const char* other : {"directivity", "room-constant", "room-volume", "reverberation-time"})
+            if (args.has(other)) throw UsageError(std::string("--") + other + " needs --distance");
+        return std::nullopt;
+    }
+    if (room_constant && (volume || time))
+        throw UsageError("--room-constant replaces --room-volume and --reverberation-time; give one or the other");
+    if (volume != time) throw UsageError("--room-volume and --reverberation-time go together");
+    acoustics::Listener l;
+    constexpr double ft = 0.3048;
+    l.distance = value_in_base_unit(*args.get("distance"), units::Altitude, "--distance");
+    check_range("distance", l.distance, *args.get("distance"));
+    if (args.has("directivity")) l.directivity = *args.number("directivity");
+    if (room_constant)
+        l.room_constant = scaled_value(args, "room-constant",
+                                       {{"m2", 1}, {"m\xc2\xb2", 1}, {"ft2", ft * ft}, {"ft\xc2\xb2", ft * ft}},
+                                       "m2, ft2");
+    if (volume) {
+        const double v = scaled_value(args, "room-volume",
+                                      {{"m3", 1}, {"m\xc2\xb3", 1}, {"ft3", ft * ft * ft}, {"ft\xc2\xb3", ft * ft * ft}},
+                                      "m3, ft3");
+        const double t = scaled_value(args, "reverberation-time", {{"s", 1}}, "s");
+        l.room_constant = acoustics::room_constant_from_reverberation(v, t);
+        check_range("room-constant", l.room_constant, *args.get("room-volume"), "--room-volume / --reverberation-time");
+    }
+    return l;
 }
 
 std::array<char, TALVERO_DESIGNATION_LEN> name_field(const std::string& text)

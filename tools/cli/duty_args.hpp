@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "acoustics/sound_pressure.hpp"
 #include "cli.hpp"
 #include "talvero/talvero.h"
 
@@ -28,6 +30,16 @@ struct DutyArgs {
 // pressure, ducted or free outlet, density fixed or from temperature and
 // altitude, power correction automatic or 1 + PCT/100. Throws UsageError.
 DutyArgs read_duty(const Args& args);
+
+// Where a listener stands, for the sound pressure levels: --distance (m
+// default, or ft), --directivity Q (default 2), and in a room --room-constant
+// R (m2, ft2) or --room-volume V (m3, ft3) with --reverberation-time T (s).
+const std::vector<std::string>& listener_options();
+extern const char* const kListenerHelp;
+
+// Nothing without --distance. Throws UsageError naming the option for a
+// value out of its range or a room option without --distance.
+std::optional<acoustics::Listener> read_listener(const Args& args);
 
 // "V" or "V UNIT" (blank optional) for quantity q of the unit table: the value
 // in the base unit.

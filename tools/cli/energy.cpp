@@ -127,8 +127,15 @@ Table energy_table(const EnergyFigures& f)
     } else {
         text("EU ecodesign (Regulation (EU) 2024/1834)", "not computed: " + reason(f.ecodesign_status));
     }
-    if (f.fei_status == TALVERO_ENERGY_OK) {
-        text("FEI basis (ANSI/AMCA 208)", "total pressure");
+    // The basis follows the fan type; a fan rated on the static-pressure
+    // basis gets its own input power and the reason it has no index.
+    const std::string basis = f.fei_basis == TALVERO_FEI_STATIC ? "static pressure" : "total pressure";
+    if (f.fei_status == TALVERO_ENERGY_NO_STATIC_REFERENCE) {
+        text("FEI basis (ANSI/AMCA 208)", basis);
+        row("fan input power at the duty", f.fei_input_power, 3, "kW");
+        text("fan energy index FEI", "not computed: " + reason(f.fei_status));
+    } else if (f.fei_status == TALVERO_ENERGY_OK) {
+        text("FEI basis (ANSI/AMCA 208)", basis);
         row("reference fan input power", f.fei_reference_power, 3, "kW");
         row("fan input power at the duty", f.fei_input_power, 3, "kW");
         row("drive efficiency at the duty", f.duty_drive_efficiency * 100, 1, "%");

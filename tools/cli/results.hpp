@@ -41,11 +41,14 @@ SelectResult select_fans(const Args& args, Format format);
 struct FanPoint {
     std::string designation;
     Table point, spectrum, energy;
+    Table pressure;  // the sound pressure bands at the listener; no rows without one
 };
 
 // One fan at a duty. Throws Failure with the library's code: 103 or 104
 // when the fan is unknown, 105 when it has no operating point there.
-FanPoint fan_point(const std::string& designation, const DutyArgs& duty);
+// With a listener, the sound pressure levels where it stands as well.
+FanPoint fan_point(const std::string& designation, const DutyArgs& duty,
+                   const std::optional<acoustics::Listener>& listener = std::nullopt);
 
 // The JSON document `talvero fan --format json` prints.
 std::string fan_json(const FanPoint& fan);

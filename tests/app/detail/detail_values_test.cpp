@@ -235,6 +235,54 @@ private slots:
         QCOMPARE(d.title.size(), QStringLiteral("FAN  TYPE - ").size() + 18);
     }
 
+    // The sound pressure where the program's listener stands: one distance
+    // term on every level (hand-worked: 10 lg(Q / (4 pi r^2) + 4 / R)), the
+    // distance in feet with U.S. units, the listener's line in the language.
+    void sound_pressure()
+    {
+        FanResultRec fan = crafted("CBK 710 R");
+        fan.v[29] = 90;  // outlet Lw
+        for (std::size_t k = 0; k < 8; ++k) fan.v[30 + k] = 80;
+        fan.v[12] = 0;   // no inlet data
+        const talvero::acoustics::Listener kept = g().listener;
+        struct Case {
+            talvero::acoustics::Listener at;
+            const char* lpa;  // 85.25 + term
+            const char* lp;   // 90 + term
+            const char* band; // 80 + term
+            const char* line;
+        } cases[] = {
+            // -7.98 dB.
+            {{1, 2, 0}, "77.3", "82", "72", "Sound pressure level at 1 m (Q = 2, free field)"},
+            // -17.52 dB.
+            {{3, 2, 0}, "67.7", "72.5", "62.5", "Sound pressure level at 3 m (Q = 2, free field)"},
+            // 0.017684 + 0.02: -14.24 dB.
+            {{3, 2, 200}, "71", "75.8", "65.8", "Sound pressure level at 3 m (Q = 2, room R = 200 m²)"},
+        };
+        for (const Case& c : cases) {
+            g().listener = c.at;
+            const DetailValues d = detail_values(fan, duty(false, 20), shown_as(false));
+            QCOMPARE(d.sound.outlet_lpa, QLatin1String(c.lpa));
+            QCOMPARE(d.sound.outlet_lp, QLatin1String(c.lp));
+            for (const QString& band : d.sound.outlet_lp_bands) QCOMPARE(band, QLatin1String(c.band));
+            QCOMPARE(d.sound.listener_line, QString::fromUtf8(c.line));
+            QVERIFY(d.sound.inlet_lpa.isEmpty());
+            QVERIFY(d.sound.inlet_lp_bands[0].isEmpty());
+        }
+        g().listener = {3, 2, 0};
+        const DetailValues us = detail_values(fan, duty(true, 68), shown_as(true));
+        QCOMPARE(us.sound.distance, QStringLiteral("9.84"));
+        QCOMPARE(us.sound.distance_unit, QStringLiteral("ft"));
+        QCOMPARE(us.sound.outlet_lpa, QStringLiteral("67.7"));
+        Presentation german = shown_as(false);
+        german.language = 1;
+        german.separators.decimal = QLatin1Char(',');
+        const DetailValues de = detail_values(fan, duty(false, 20), german);
+        QCOMPARE(de.sound.listener_line, QStringLiteral("Schalldruckpegel in 3 m Abstand (Q = 2, Freifeld)"));
+        QCOMPARE(de.sound.outlet_lp, QStringLiteral("72,5"));
+        g().listener = kept;
+    }
+
     // Another language for one call: its texts, then English again.
     void language_for_one_call()
     {

@@ -78,12 +78,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Deutsch") << 1 << "Energie" << "erfüllt" << " Effizienzgrad N";
-        QTest::newRow("English") << 2 << "Energy" << "pass" << " Efficiency grade N";
-        QTest::newRow("Español") << 3 << "Energía" << "cumple" << " Grado de eficiencia N";
-        QTest::newRow("Français") << 4 << "Énergie" << "conforme" << " Niveau de rendement N";
-        QTest::newRow("Italiano") << 5 << "Energia" << "conforme" << " Grado di efficienza N";
-        QTest::newRow("Custom") << 6 << "Energy" << "pass" << " Efficiency grade N";
+        QTest::addColumn<QString>("static_basis");
+        QTest::newRow("Deutsch") << 1 << "Energie" << "erfüllt" << " Effizienzgrad N" << "statischer Druck";
+        QTest::newRow("English") << 2 << "Energy" << "pass" << " Efficiency grade N" << "static pressure";
+        QTest::newRow("Español") << 3 << "Energía" << "cumple" << " Grado de eficiencia N" << "presión estática";
+        QTest::newRow("Français") << 4 << "Énergie" << "conforme" << " Niveau de rendement N" << "pression statique";
+        QTest::newRow("Italiano") << 5 << "Energia" << "conforme" << " Grado di efficienza N" << "pressione statica";
+        QTest::newRow("Custom") << 6 << "Energy" << "pass" << " Efficiency grade N" << "static pressure";
     }
     void figures_in_every_language()
     {
@@ -105,6 +106,17 @@ private slots:
         QCOMPARE(frame.value(3)->text(), QString("3.142"));
         QCOMPARE(frame.value(4)->text(), QString("1.44"));
         QVERIFY(frame.note()->isHidden());
+
+        // An unhoused fan: the static basis and why it has no index, in the language.
+        EnergyFigures plug = passing();
+        plug.fei_basis = TALVERO_FEI_STATIC;
+        plug.fei_status = TALVERO_ENERGY_NO_STATIC_REFERENCE;
+        frame.show_figures(plug);
+        QFETCH(QString, static_basis);
+        QCOMPARE(frame.unit(4)->text(), static_basis);
+        QVERIFY(frame.note()->text().startsWith(QLatin1String("FEI: ")));
+        QCOMPARE(frame.note()->text().contains(QLatin1String("unhoused")), language == 2 || language == 6);
+        QVERIFY(frame.value(4)->text().isEmpty());
     }
 
     void units_and_separator()
@@ -157,6 +169,21 @@ private slots:
         QVERIFY(frame.value(0)->text().isEmpty());
         QCOMPARE(frame.value(3)->text(), QString("0.091"));
         QCOMPARE(frame.value(4)->text(), QString("1.44"));
+
+        // The basis beside the figure; an unhoused fan, rated on the static
+        // basis, gets the basis beside the gap and the reason in the note.
+        frame.show_figures(passing());
+        QCOMPARE(frame.unit(4)->text(), QString("total pressure"));
+        EnergyFigures plug = passing();
+        plug.fan_type = TALVERO_FAN_TYPE_BACKWARD_UNHOUSED;
+        plug.fei_basis = TALVERO_FEI_STATIC;
+        plug.fei_status = TALVERO_ENERGY_NO_STATIC_REFERENCE;
+        plug.fei = 0;
+        frame.show_figures(plug);
+        QVERIFY(frame.value(4)->text().isEmpty());
+        QCOMPARE(frame.unit(4)->text(), QString("static pressure"));
+        QCOMPARE(frame.note()->text(), QString("FEI: unhoused fans are rated on the static-pressure basis, whose "
+                                               "reference fan power is not available: no FEI is given"));
 
         // A failing fan is marked in red.
         EnergyFigures fail = passing();

@@ -33,6 +33,7 @@
 #include "offer/frm_printbox.hpp"
 #include "offer/offer_windows.hpp"
 #include "print/reports.hpp"
+#include "print/sheets.hpp"
 #include "selection/frm_selezione.hpp"
 #include "core/bridge.hpp"
 #include "core/catalog.hpp"
@@ -115,7 +116,9 @@ private slots:
     {
         frmSoral detail;
         const DatasheetSheet sheet = datasheet_sheet(detail);
-        QCOMPARE(sheet.working_rows.size(), std::size_t(14));
+        // Ten rows of the working point, the air as given (the default,
+        // standard air: its density alone) and the motor efficiency.
+        QCOMPARE(sheet.working_rows.size(), std::size_t(12));
         const QString pdf = out_.filePath(QStringLiteral("datasheet.pdf"));
         QCOMPARE(report_to_pdf(report_job(sheet), pdf), QString());
         const QStringList pages = pdf_pages(pdf);
@@ -145,6 +148,46 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("Regulation (EU) 2024/1834")));
         QVERIFY(pages[0].contains(QStringLiteral("ANSI/AMCA")));
         QVERIFY(pages[0].contains(QStringLiteral("pass")));
+
+        // The sound pressure where the window's listener stands (the
+        // program's default: 1 m, hemispherical), as the window shows it.
+        const SoundValues& so = detail.values().sound;
+        QCOMPARE(sheet.pressure_line, QStringLiteral("Sound pressure level at 1 m (Q = 2, free field)"));
+        QVERIFY(pages[0].contains(sheet.pressure_line));
+        QVERIFY(!so.outlet_lpa.isEmpty());
+        QVERIFY2(pages[0].contains(QStringLiteral("%1 dBA / %2 dB").arg(so.outlet_lpa, so.outlet_lp)),
+                 qPrintable(sheet.pressure_values));
+        QVERIFY(pages[0].contains(QStringLiteral("%1 dBA / %2 dB").arg(so.inlet_lpa, so.inlet_lp)));
+    }
+
+    // The air rows show what the user gave: a density alone; a temperature
+    // and an altitude with the density they give; for the program's default
+    // air (20.544 °C at sea level, standard air) its density, never the
+    // temperature to three decimals nobody typed.
+    void air_as_given()
+    {
+        const auto rows = [this](const SelectionState& st) {
+            QStringList out;
+            for (const QStringList& r : offer::datasheet_sheet(detail_values(fan_, st), fan_, st).working_rows)
+                out << r.value(0) + QLatin1Char('=') + r.value(1);
+            return out.join(QLatin1Char('|'));
+        };
+        SelectionState st;
+        st.input.value = default_duty();
+        QVERIFY(rows(st).contains(QStringLiteral("Density=1.2|")));
+        QVERIFY(!rows(st).contains(QStringLiteral("Temperature")));
+        QVERIFY(!rows(st).contains(QStringLiteral("20.544")));
+        st.options.fixed_density = true;
+        st.input.value[kDensity] = 1.15;
+        QVERIFY(rows(st).contains(QStringLiteral("Density=1.15|")));
+        QVERIFY(!rows(st).contains(QStringLiteral("Temperature")));
+        QVERIFY(!rows(st).contains(QStringLiteral("Altitude")));
+        st.options.fixed_density = false;
+        st.input.value[kTemperature] = 30;
+        st.input.value[kAltitude] = 500;
+        // 101325 Pa x (1 - 0.0065 x 500 / 288.15)^5.2559 = 95461 Pa; / (287.5 x 303.15) = 1.0953 kg/m³.
+        const QString given = rows(st);
+        QVERIFY2(given.contains(QStringLiteral("Temperature=30|Altitude=500|Density=1.095|")), qPrintable(given));
     }
 
     // The data sheet's chart is small: at a common screen or preview

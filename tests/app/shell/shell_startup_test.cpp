@@ -1,6 +1,7 @@
 // Start-up: first run, the settings file, unreadable settings, the product
 // tables, custom language files, the archive installer, locale separators
 // and the display of converted units.
+#include <QFile>
 #include <QSettings>
 #include <QtEndian>
 
@@ -61,6 +62,7 @@ private slots:
     void a_longer_settings_file_keeps_its_tail();
     void a_failed_settings_write_keeps_the_old_file();
     void window_settings_read_back_through_qsettings();
+    void listener_kept_in_window_settings();
     void stored_settings_are_used_without_questions();
     void damaged_settings_values_are_made_usable();
     void unreadable_settings_are_reported_and_rewritten_data();
@@ -199,6 +201,31 @@ void StartupTest::window_settings_read_back_through_qsettings()
     QCOMPARE(ini.status(), QSettings::NoError);
     QCOMPARE(ini.value(QStringLiteral("MainWindow/geometry")).toByteArray(), geometry);
     QCOMPARE(ini.value(QStringLiteral("MainWindow/state")).toByteArray(), state);
+}
+
+// The listener of the sound pressure levels is kept beside the geometry and
+// read back exactly; a damaged or out-of-range entry gives the default
+// listener, and so does a missing file.
+void StartupTest::listener_kept_in_window_settings()
+{
+    WorkDir dir;
+    QCOMPARE(read_listener_settings(dir.path()).distance, 1.0);
+    const QString path = dir.path() + QStringLiteral("/Soral.INI");
+    QCOMPARE(write_window_settings(path, "g", "s", {3.7, 1, 250.5}), QString());
+    const talvero::acoustics::Listener l = read_listener_settings(dir.path());
+    QCOMPARE(l.distance, 3.7);
+    QCOMPARE(l.directivity, 1.0);
+    QCOMPARE(l.room_constant, 250.5);
+    for (const char* bad : {"[Sound]\ndistance=0\n", "[Sound]\ndistance=3\ndirectivity=0.5\n",
+                            "[Sound]\ndistance=nan\n", "[Sound]\nroom_constant=-1\n"}) {
+        QFile::remove(path);
+        dir.write(QStringLiteral("soral.ini"), bad);
+        const talvero::acoustics::Listener d = read_listener_settings(dir.path());
+        QCOMPARE(d.distance, 1.0);
+        QCOMPARE(d.directivity, 2.0);
+        QCOMPARE(d.room_constant, 0.0);
+        QFile::remove(dir.path() + QStringLiteral("/soral.ini"));
+    }
 }
 
 void StartupTest::stored_settings_are_used_without_questions()

@@ -273,3 +273,44 @@ TEST(EnergyFigures, SaysWhyAFigureIsMissing)
     idle.shaft_power = 0;
     EXPECT_EQ(compute_figures(fan(), idle, facts(), TALVERO_ENERGY_OK).fei_status, TALVERO_ENERGY_NO_POINT);
 }
+
+// The basis follows the fan type: unhoused (plug and plenum) fans are rated
+// on the static-pressure basis, whose reference fan is not at hand, so they
+// get their own input power and no index; every other type keeps its
+// total-pressure figure (the one above: 1.308968).
+TEST(EnergyFigures, FeiBasisFollowsTheFanType)
+{
+    Duty duty;
+    duty.flow = 10000;
+    duty.total_pressure = 600;
+    duty.density = 1.2;
+    duty.shaft_power = 2.5;
+    duty.running = at(1450);
+    struct Row {
+        FanType type;
+        int basis;
+        int status;
+        double fei;
+    } rows[] = {
+        {FanType::axial, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+        {FanType::forward_curved, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+        {FanType::backward_curved_unhoused, TALVERO_FEI_STATIC, TALVERO_ENERGY_NO_STATIC_REFERENCE, 0},
+        {FanType::backward_curved_housed, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+        {FanType::mixed_flow, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+        {FanType::cross_flow, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+        {FanType::backward_inclined, TALVERO_FEI_TOTAL, TALVERO_ENERGY_OK, 1.308968},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.type));
+        SeriesFacts f = facts();
+        f.type = r.type;
+        const EnergyFigures e = compute_figures(fan(), duty, f, TALVERO_ENERGY_OK);
+        EXPECT_EQ(e.fei_basis, r.basis);
+        EXPECT_EQ(e.fei_status, r.status);
+        EXPECT_NEAR(e.fei, r.fei, 1e-5);
+        // The fan's own electric input at the duty either way.
+        EXPECT_NEAR(e.fei_input_power, 2.5 / 0.9, 1e-9);
+        EXPECT_EQ(e.fei_reference_power > 0, r.status == TALVERO_ENERGY_OK);
+    }
+    ASSERT_NE(talvero_energy_status_description(TALVERO_ENERGY_NO_STATIC_REFERENCE), nullptr);
+}

@@ -2,6 +2,7 @@
 // program in a working folder holding TALVERO_IT.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,77 @@ TEST(CliFan, OperatingPointAndSpectrum)
     const CliRun bare = talvero_cli(with_duty({"fan", "FAM 400 R"}));
     EXPECT_NE(bare.out.find("not computed: no energy data file for the series"), std::string::npos) << bare.out;
     EXPECT_EQ(talvero_cli({"fan", "--help"}).exit, 0);
+    EXPECT_NE(run.out.find("\"note\": \"total pressure\""), std::string::npos);
+}
+
+// The value of a quantity row of the JSON output; NaN when absent.
+static double json_value(const std::string& out, const std::string& quantity)
+{
+    const std::string key = "\"quantity\": \"" + quantity + "\", \"value\": ";
+    const auto at = out.find(key);
+    return at == std::string::npos ? std::nan("") : std::stod(out.substr(at + key.size()));
+}
+
+// Sound pressure where the listener stands: one distance term, worked by hand
+// from 10 lg(Q / (4 pi r^2) + 4 / R), on every level, so LwA - LpA is that term.
+TEST(CliFan, SoundPressureAtTheListener)
+{
+    test::DataDir dir;
+    write_catalogue(dir);
+    struct Row {
+        const char* what;
+        std::vector<std::string> listener;
+        double term;  // dB
+    } rows[] = {
+        {"hemispherical at 1 m", {"--distance", "1"}, -7.98},
+        {"hemispherical at 3 m", {"--distance", "3"}, -17.52},
+        {"3 m in feet", {"--distance", "9.84252 ft"}, -17.52},
+        {"spherical at 3 m", {"--distance", "3", "--directivity", "1"}, -20.53},
+        {"room R = 200 m2 at 3 m", {"--distance", "3", "--room-constant", "200"}, -14.24},
+        // Sabine: 0.161 x 1242.236 m3 / 1 s = 200 m2.
+        {"room from V and T", {"--distance", "3", "--room-volume", "1242.236", "--reverberation-time", "1"}, -14.24},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<std::string> words = with_duty({"fan", "FAM 400 R", "--format", "json"});
+        words.insert(words.end(), r.listener.begin(), r.listener.end());
+        const CliRun run = talvero_cli(words);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_NEAR(json_value(run.out, "distance term"), r.term, 0.005) << run.out;
+        for (const char* side : {"outlet", "inlet"}) {
+            const double lwa = json_value(run.out, std::string(side) + " LwA");
+            const double lpa = json_value(run.out, std::string(side) + " LpA");
+            ASSERT_GT(lwa, 0) << side;
+            EXPECT_NEAR(lpa - lwa, r.term, 0.06) << side;  // both printed to 0.1 dB
+        }
+        EXPECT_NE(run.out.find("\"sound_pressure\""), std::string::npos);
+        EXPECT_NE(run.out.find("\"outlet Lp dB\""), std::string::npos);
+    }
+    // Without --distance no sound pressure at all.
+    EXPECT_EQ(talvero_cli(with_duty({"fan", "FAM 400 R", "--format", "json"})).out.find("sound_pressure"),
+              std::string::npos);
+
+    struct Bad {
+        std::vector<std::string> listener;
+        const char* message;
+    } bad[] = {
+        {{"--distance", "0"}, "--distance must be positive"},
+        {{"--distance", "-3"}, "--distance must be positive"},
+        {{"--distance", "3 yd"}, "--distance: unknown unit"},
+        {{"--distance", "3", "--directivity", "0.5"}, "--directivity must lie from 1"},
+        {{"--distance", "3", "--room-constant", "0"}, "--room-constant must be positive"},
+        {{"--distance", "3", "--room-volume", "500"}, "--room-volume and --reverberation-time go together"},
+        {{"--distance", "3", "--room-constant", "200", "--room-volume", "500", "--reverberation-time", "1"},
+         "--room-constant replaces"},
+        {{"--directivity", "2"}, "--directivity needs --distance"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string> words = with_duty({"fan", "FAM 400 R"});
+        words.insert(words.end(), b.listener.begin(), b.listener.end());
+        const CliRun run = talvero_cli(words);
+        EXPECT_EQ(run.exit, 2) << b.message;
+        EXPECT_NE(run.err.find(b.message), std::string::npos) << run.err;
+    }
 }
 
 #ifdef TALVERO_SAMPLE_DIR
@@ -234,5 +306,32 @@ TEST(CliSelect, SampleCatalogueGivesARankedList)
                                     "--pressure", "500"});
     EXPECT_EQ(fan.exit, 0) << fan.err;
     EXPECT_NE(fan.out.find("8000"), std::string::npos);
+}
+
+// The FEI basis follows the fan type: the plug fans of series CBK-P are rated
+// on the static-pressure basis, which has no reference fan here; the
+// housed CBK-R keeps its total-pressure figure.
+TEST(CliFan, FeiBasisFollowsTheFanType)
+{
+    test::TempWorkDir work;
+    const std::vector<std::string> duty = {"--flow", "1159.1", "--pressure", "524.194", "--total", "--free-outlet",
+                                           "--density", "1.15", "--format", "json"};
+    std::vector<std::string> plug = {"--data-dir", TALVERO_SAMPLE_DIR, "fan", "CBK 250 P"};
+    plug.insert(plug.end(), duty.begin(), duty.end());
+    const CliRun p = talvero_cli(plug);
+    ASSERT_EQ(p.exit, 0) << p.err;
+    EXPECT_NE(p.out.find("\"quantity\": \"FEI basis (ANSI/AMCA 208)\", \"value\": \"\", \"unit\": \"\", \"note\": "
+                         "\"static pressure\""),
+              std::string::npos)
+        << p.out;
+    EXPECT_NE(p.out.find("not computed: unhoused fans are rated on the static-pressure basis"), std::string::npos);
+    EXPECT_GT(json_value(p.out, "fan input power at the duty"), 0);
+    EXPECT_TRUE(std::isnan(json_value(p.out, "reference fan input power")));
+
+    const CliRun r = talvero_cli({"--data-dir", TALVERO_SAMPLE_DIR, "fan", "CBK 710 R", "--flow", "10000", "--pressure",
+                                  "500", "--format", "json"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("\"note\": \"total pressure\""), std::string::npos) << r.out;
+    EXPECT_GT(json_value(r.out, "fan energy index FEI"), 1);
 }
 #endif
