@@ -565,10 +565,12 @@ struct Service::Impl {
         const std::string fan = "/api/v1/fans/([^/]+)";
         route(server, fan, "/api/v1/fans/{designation}", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string designation = known_fan(req.matches[1].str());
-            const auto taken = cli::duty_options();
+            auto taken = cli::duty_options();
+            taken.insert(taken.end(), cli::listener_options().begin(), cli::listener_options().end());
             Args args(query_words(req, taken, cli::duty_flags()), cli::duty_flags());
             args.reject_unknown(taken);
-            const cli::FanPoint point = cli::fan_point(designation, cli::read_duty(args));
+            const cli::DutyArgs duty = cli::read_duty(args);
+            const cli::FanPoint point = cli::fan_point(designation, duty, cli::read_listener(args));
             res.set_content(cli::fan_json(point), "application/json");
         });
         for (const char* ext : {"svg", "png"}) {

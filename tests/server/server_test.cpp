@@ -233,11 +233,14 @@ TEST_F(ServerTest, SelectionAndFanDetailCarryTheCommandLineFigures)
                 if (us || series != "all") continue;
                 for (std::size_t k = 0; k < 2 && k < listed.size(); ++k) {
                     const std::string fan = listed[k].at("fan").get<std::string>();
-                    const auto d = server->get("/api/v1/fans/" + encoded(fan) + "?" + query(duty));
+                    // The best one also with a listener in a room: the sound pressure too.
+                    auto asked = duty;
+                    if (k == 0) asked.insert(asked.end(), {{"distance", "3"}, {"room-constant", "200"}});
+                    const auto d = server->get("/api/v1/fans/" + encoded(fan) + "?" + query(asked));
                     ASSERT_TRUE(d);
                     ASSERT_EQ(d->status, 200) << fan << " " << what << "\n" << d->body;
                     std::vector<std::string> fw{"fan", fan};
-                    for (const auto& w : words_of(duty)) fw.push_back(w);
+                    for (const auto& w : words_of(asked)) fw.push_back(w);
                     fw.insert(fw.end(), {"--format", "json"});
                     const CliRun cf = cli(fw);
                     ASSERT_EQ(cf.exit, 0) << fan << " " << what;
@@ -245,6 +248,8 @@ TEST_F(ServerTest, SelectionAndFanDetailCarryTheCommandLineFigures)
                     EXPECT_EQ(a.at("fan"), b.at("fan"));
                     for (const char* part : {"operating_point", "spectrum", "energy"})
                         expect_same_records(a.at(part), b.at(part), fan + " " + part + " " + what);
+                    EXPECT_EQ(a.contains("sound_pressure"), k == 0) << fan;
+                    if (k == 0) expect_same_records(a.at("sound_pressure"), b.at("sound_pressure"), fan + " sound pressure");
                 }
             }
         }
@@ -280,6 +285,8 @@ TEST_F(ServerTest, BadRequestsAreProblemsNamingTheField)
         {fan + "?flow=-5&pressure=500", 400, "invalid-parameter", "flow"},
         {fan + "?flow=10000&pressure=500&temperature=20K", 400, "invalid-parameter", "temperature"},
         {fan + "?flow=10000000&pressure=50000", 422, "no-operating-point", "flow"},
+        {fan + "?flow=10000&pressure=500&distance=0", 400, "invalid-parameter", "distance"},
+        {fan + "?flow=10000&pressure=500&distance=3&directivity=0.5", 400, "invalid-parameter", "directivity"},
         {"/api/v1/fans/NOPE%20400%20R?flow=10000&pressure=500", 404, "unknown-fan", "designation"},
         {"/api/v1/fans/..%2F..%2Fetc%2Fpasswd?flow=1&pressure=1", 404, "not-found", ""},
         {"/api/v1/fans/..?flow=1&pressure=1", 404, "unknown-fan", "designation"},
