@@ -27,6 +27,19 @@ Running at(double speed, double density = kStandardDensity, bool free_outlet = f
     return Running{speed, density, free_outlet};
 }
 
+// The duty of the hand-worked figures: 10,000 m3/h at 600 Pa total and
+// standard air, 2.5 kW on the shaft at 1450 rpm.
+Duty duty_of_the_figures()
+{
+    Duty duty;
+    duty.flow = 10000;
+    duty.total_pressure = 600;
+    duty.density = 1.2;
+    duty.shaft_power = 2.5;
+    duty.running = at(1450);
+    return duty;
+}
+
 SeriesFacts facts(Drive drive = Drive::direct, Motor motor = kMotor90)
 {
     SeriesFacts f;
@@ -180,12 +193,7 @@ TEST(BestEfficiencyPoint, ShortCutKeepsThePointOfTheFullScan)
 
 TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)
 {
-    Duty duty;
-    duty.flow = 10000;
-    duty.total_pressure = 600;
-    duty.density = 1.2;
-    duty.shaft_power = 2.5;
-    duty.running = at(1450);
+    const Duty duty = duty_of_the_figures();
     // Direct drive, 90 % motor: at the optimum 46.46359 % overall with
     // 0.854829 kW electric; target 4.56 ln(0.854829) - 10.5 + 67 = 55.784748,
     // grade 57.678846: fails. FEI = 3.636022 / (2.5 / 0.9) = 1.308968.
@@ -217,12 +225,7 @@ TEST(EnergyFigures, GradeAndIndexWithTheInputsTheyUsed)
 
 TEST(EnergyFigures, SaysWhyAFigureIsMissing)
 {
-    Duty duty;
-    duty.flow = 10000;
-    duty.total_pressure = 600;
-    duty.density = 1.2;
-    duty.shaft_power = 2.5;
-    duty.running = at(1450);
+    const Duty duty = duty_of_the_figures();
     struct Row {
         const char* what;
         SeriesFacts facts;
@@ -280,12 +283,7 @@ TEST(EnergyFigures, SaysWhyAFigureIsMissing)
 // total-pressure figure (the one above: 1.308968).
 TEST(EnergyFigures, FeiBasisFollowsTheFanType)
 {
-    Duty duty;
-    duty.flow = 10000;
-    duty.total_pressure = 600;
-    duty.density = 1.2;
-    duty.shaft_power = 2.5;
-    duty.running = at(1450);
+    const Duty duty = duty_of_the_figures();
     struct Row {
         FanType type;
         int basis;
