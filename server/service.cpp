@@ -3,8 +3,6 @@
 #include <httplib.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -30,6 +28,7 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "core/catalogue_logic.hpp"
 #include "drawn.hpp"
 #include "duty_args.hpp"
 #include "openapi_document.hpp"
@@ -302,8 +301,6 @@ struct Service::Impl {
     std::map<std::string, std::string> fan_spelling;  // upper case -> catalogue spelling
     std::set<std::string> series_codes;          // upper case
     DrawingThread drawing;            // Qt painting and the program core
-    fs::path scratch;                 // private folder for the PDFs being printed
-    std::atomic<unsigned> scratch_counter{0};
 
     explicit Impl(const Options& o) : options(o) {}
 
@@ -365,34 +362,10 @@ struct Service::Impl {
                                 "a result is not a number; the data files may be damaged", ""}};
     }
 
-    // A PDF of the program core's report, printed into the scratch folder.
+    // A PDF of the program core's report, painted in memory.
     QByteArray report(const Args& args, const std::string& kind, const std::string& designation)
     {
-        // The file's name becomes the PDF's title: the report's own, in a
-        // folder of the request's.
-        const fs::path folder = scratch / std::to_string(scratch_counter.fetch_add(1));
-        std::error_code ec;
-        fs::create_directory(folder, ec);
-        if (ec) throw ProblemError{{500, "not-printed", "Not printed", "the report could not be printed", ""}};
-        struct Gone {
-            fs::path path;
-            ~Gone()
-            {
-                std::error_code ignored;
-                fs::remove_all(path, ignored);
-            }
-        } gone{folder};
-        const fs::path file = folder / (kind + ".pdf");
-        const QString name = QString::fromStdString(file.string());
-        std::vector<std::string> notes;
-        notes = drawing.run<std::vector<std::string>>(
-            [&] { return cli::print_report(args, kind, designation, name, kind + ".pdf"); });
-        QFile in(name);
-        QByteArray bytes;
-        if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
-        in.close();
-        if (bytes.isEmpty()) throw ProblemError{{500, "not-printed", "Not printed", "the report could not be printed", ""}};
-        return bytes;
+        return drawing.run<QByteArray>([&] { return cli::report_pdf(args, kind, designation).pdf; });
     }
 
     // --- routes ------------------------------------------------------------
@@ -663,19 +636,18 @@ struct Service::Impl {
         std::map<std::string, json> by_family;
         for (const json& p : products) {
             const std::string model = squeezed(p.value("model", ""));
-            std::vector<std::string> w;
-            std::stringstream in(model);
-            for (std::string word; in >> word;) w.push_back(word);
-            if (w.size() < 3) continue;
+            if (std::count(model.begin(), model.end(), ' ') < 2) continue;  // no series words
             fans.insert(upper(model));
             fan_spelling[upper(model)] = model;
-            std::string code = w[0] + "-" + w[2];
-            if (w.size() >= 4) code += "-" + w[3];
+            // The series and family as the catalogue explorer names them.
+            const QString name = QString::fromStdString(model);
+            const std::string code = soral::catalogue::series_code(name).toStdString();
+            const std::string family = soral::catalogue::family_word(name).toStdString();
             json& s = by_series[upper(code)];
-            if (s.is_null()) s = {{"code", code}, {"family", w[0]}, {"description", p.value("series", "")}, {"fans", json::array()}};
+            if (s.is_null()) s = {{"code", code}, {"family", family}, {"description", p.value("series", "")}, {"fans", json::array()}};
             s["fans"].push_back(model);
-            json& f = by_family[upper(w[0])];
-            if (f.is_null()) f = {{"family", w[0]}, {"series", json::array()}};
+            json& f = by_family[upper(family)];
+            if (f.is_null()) f = {{"family", family}, {"series", json::array()}};
             if (std::find(f["series"].begin(), f["series"].end(), json(code)) == f["series"].end()) f["series"].push_back(code);
         }
         for (auto& [code, s] : by_series) {
@@ -690,17 +662,8 @@ struct Service::Impl {
         versions_text = v.str();
         catalogue_tag = hex(fnv1a(versions_text, fnv1a(out.str(), fnv1a(TALVERO_SERVER_VERSION))));
 
-        char pattern[] = "/tmp/talvero-server-XXXXXX";
-        if (!::mkdtemp(pattern)) return "cannot make a private folder in /tmp";
-        scratch = pattern;
         ready = true;
         return {};
-    }
-
-    ~Impl()
-    {
-        std::error_code ec;
-        if (!scratch.empty()) fs::remove_all(scratch, ec);
     }
 };
 

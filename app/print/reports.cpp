@@ -35,6 +35,14 @@ QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOpti
     if (const QString reason = unwritable_reason(file); !reason.isEmpty()) return reason;
     // Painted in memory first: the painter does not report a write that
     // failed on the way, the file is then written whole or not at all.
+    const QByteArray pdf = report_pdf(job, QFileInfo(file).completeBaseName(), options);
+    if (pdf.isEmpty()) return QStringLiteral("the PDF could not be made");
+    return write_whole_file(file, pdf);
+}
+
+QByteArray report_pdf(const ReportJob& job, const QString& title, const PrintOptions& options)
+{
+    if (!job.paint) return {};
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     bool painted = false;
@@ -45,11 +53,11 @@ QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOpti
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), job.orientation, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
         pdf.setCreator(QStringLiteral("Soral"));
-        pdf.setTitle(QFileInfo(file).completeBaseName());
+        pdf.setTitle(title);
         painted = paint_report(pdf, job, options);
     }
-    if (!painted || !is_whole_pdf(out.data())) return QStringLiteral("the PDF could not be made");
-    return write_whole_file(file, out.data());
+    if (!painted || !is_whole_pdf(out.data())) return {};
+    return out.data();
 }
 
 bool is_whole_pdf(QByteArrayView bytes)

@@ -223,6 +223,9 @@ bool paint_report(QPagedPaintDevice& device, const ReportJob& job, const PrintOp
 // refused); its title is the file's base name. An empty text on success,
 // else why it could not be written ("No space left on device").
 QString report_to_pdf(const ReportJob& job, const QString& file, const PrintOptions& options = print_options());
+// The same PDF in memory, titled `title`; empty when it could not be made
+// whole. For callers that send it rather than keep it (the web service).
+QByteArray report_pdf(const ReportJob& job, const QString& title, const PrintOptions& options = print_options());
 // A PDF from its head to its end-of-file mark.
 bool is_whole_pdf(QByteArrayView bytes);
 

@@ -336,8 +336,13 @@ std::mutex& core_mutex()
 
 }  // namespace
 
-std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
-                                      const QString& file, const std::string& shown)
+namespace {
+
+// The report as the fan detail window would print it, handed to `take`
+// while the program core is still set up for it; the notes worth saying.
+std::vector<std::string> make_report(
+    const Args& args, const std::string& kind, const std::string& designation,
+    const std::function<void(const soral::offer::ReportJob&, const soral::offer::PrintOptions&)>& take)
 {
     // The belt frame of the fan detail window (checked by check_report_args).
     const QString section = QString::fromStdString(upper(args.get_or("section", "SPA")));
@@ -423,9 +428,31 @@ std::vector<std::string> print_report(const Args& args, const std::string& kind,
         job = soral::offer::report_job(soral::offer::belt_sheet(belts, drive, values.title, duty));
     }
 
-    const QString failed = soral::offer::report_to_pdf(job, file, options);
-    if (!failed.isEmpty()) throw Failure("cannot write " + shown + ": " + failed.toStdString());
+    take(job, options);
     return notes;
+}
+
+}  // namespace
+
+std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
+                                      const QString& file, const std::string& shown)
+{
+    return make_report(args, kind, designation,
+                       [&](const soral::offer::ReportJob& job, const soral::offer::PrintOptions& options) {
+                           const QString failed = soral::offer::report_to_pdf(job, file, options);
+                           if (!failed.isEmpty()) throw Failure("cannot write " + shown + ": " + failed.toStdString());
+                       });
+}
+
+PrintedReport report_pdf(const Args& args, const std::string& kind, const std::string& designation)
+{
+    PrintedReport printed;
+    printed.notes = make_report(args, kind, designation,
+                                [&](const soral::offer::ReportJob& job, const soral::offer::PrintOptions& options) {
+                                    printed.pdf = soral::offer::report_pdf(job, QString::fromStdString(kind), options);
+                                    if (printed.pdf.isEmpty()) throw Failure(kind + ": the PDF could not be made");
+                                });
+    return printed;
 }
 
 DimensionDrawing dimension_drawing(const std::string& designation)

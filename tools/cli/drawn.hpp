@@ -35,6 +35,14 @@ void check_report_args(const Args& args, const std::string& kind, const std::str
 std::vector<std::string> print_report(const Args& args, const std::string& kind, const std::string& designation,
                                       const QString& file, const std::string& shown);
 
+// The same report as PDF bytes in memory, titled by its kind, for a caller
+// that sends it on (the web service); throws as print_report does.
+struct PrintedReport {
+    QByteArray pdf;
+    std::vector<std::string> notes;
+};
+PrintedReport report_pdf(const Args& args, const std::string& kind, const std::string& designation);
+
 // The dimension drawing of a catalogue fan as SVG (the series' metafile
 // converted), through the program core: callers on several threads take
 // turns. `svg` is empty when the series has no drawing or its metafile was
