@@ -15,6 +15,15 @@ extern "C" {
 #include <emf2svg.h>
 }
 
+// The converter ends each text it places with FcFini(), which tears down
+// fontconfig for the whole process. After some malformed drawings a cache
+// is still held at that moment and fontconfig aborts the process (seen by
+// fuzzing: "FcCacheFini: Assertion `fcCacheChains[i] == NULL' failed"); Qt
+// keeps using fontconfig all along too. This program's own definition takes
+// the place of the library's for every caller in the process, so fontconfig
+// stays up until the process ends, as Qt expects anyway.
+extern "C" __attribute__((visibility("default"))) void FcFini(void) {}
+
 namespace soral {
 namespace {
 

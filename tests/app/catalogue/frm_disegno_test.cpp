@@ -8,7 +8,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QFontMetricsF>
 #include <QtEndian>
+#include <dlfcn.h>
 
 #include "catalogue/frm_disegno.hpp"
 #include "crafted_emf.hpp"
@@ -67,6 +69,7 @@ private slots:
     void model_missing_from_its_archive();
     void fan_detail_opening_keeps_the_record_number();
     void copy_drawing_puts_metafile_svg_and_bitmap();
+    void converter_cannot_tear_down_fontconfig();
 };
 
 void FrmDisegnoTest::every_sample_drawing_renders()
@@ -256,6 +259,22 @@ void FrmDisegnoTest::copy_drawing_puts_metafile_svg_and_bitmap()
     QVERIFY(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
     QVERIFY(data->hasImage());
     QVERIFY(inked(qvariant_cast<QImage>(data->imageData())) > 2000);
+}
+
+// The converter calls fontconfig's FcFini() after placing a text; after some
+// damaged drawings that aborted the whole process. The program's own no-op
+// must be the one every caller in the process reaches, and fonts keep
+// working after it.
+void FrmDisegnoTest::converter_cannot_tear_down_fontconfig()
+{
+    void* const fini = dlsym(RTLD_DEFAULT, "FcFini");
+    QVERIFY(fini);
+    Dl_info where{};
+    QVERIFY(dladdr(fini, &where) != 0 && where.dli_fname);
+    QVERIFY2(!QByteArray(where.dli_fname).contains("libfontconfig"), where.dli_fname);
+    reinterpret_cast<void (*)()>(fini)();
+    QFont font(QStringLiteral("Arial"));
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(QStringLiteral("CBK 710 R")) > 10);
 }
 
 QTEST_MAIN(FrmDisegnoTest)
